@@ -1,0 +1,24 @@
+// One log for the whole program: every line goes to standard error and, once a
+// log file is set, to that file too. The game writes its named log texts through
+// here exactly as they stand.
+#pragma once
+#include <string>
+#include <string_view>
+
+namespace pf {
+
+// Writes one line (a newline is added).
+void log(std::string_view line);
+
+// Starts copying every line to this file (appending). An empty path stops it.
+void setLogFile(const std::string& path);
+
+// Lines written since the last call, for tests that assert on log texts.
+// Only filled while capture is on.
+void setLogCapture(bool on);
+std::string takeCapturedLog();
+
+// Silences standard error (tests and benchmarks); the file and capture still get lines.
+void setLogQuiet(bool quiet);
+
+}  // namespace pf
