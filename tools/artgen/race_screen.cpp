@@ -1,0 +1,5 @@
+#include "painters.h"
+
+namespace art {
+void addRaceScreen(Registry&) {}
+}  // namespace art
