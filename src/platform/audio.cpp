@@ -1,0 +1,378 @@
+#include "platform/audio.h"
+
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_mixer.h>
+
+#include <algorithm>
+#include <array>
+#include <atomic>
+#include <cmath>
+#include <limits>
+#include <set>
+
+#include "platform/clock.h"
+#include "platform/files.h"
+#include "platform/log.h"
+#include "platform/main_queue.h"
+#include "platform/timers.h"
+
+namespace pf {
+
+class Sound {
+ public:
+  Sound();
+  ~Sound();
+  Sound(const Sound&) = delete;
+  Sound& operator=(const Sound&) = delete;
+
+  Mix_Chunk* chunk = nullptr;  // only while the mixer that decoded it is open
+  double durationMs = 0;
+};
+
+namespace {
+
+// What the layer knows of one channel. Main thread only; the mixer's thread only
+// reads `generation` through playGeneration.
+struct Channel {
+  SoundRef sound;
+  bool active = false;
+  bool endless = false;
+  double volume = 1;
+  std::function<void(const SoundEnded&)> onComplete;
+  uint64_t generation = 0;
+  // Silent mode: when the sound ends on the clock, and what is left while paused.
+  double endMs = 0;
+  double remainingMs = 0;
+  TimerId endTimer = 0;
+  TransitionId fade = 0;
+};
+
+// How the mixer is open: not at all, playing on a device, or only decoding (silent
+// mode opens SDL's dummy driver so loaded sounds still know their length).
+enum class Mode { Closed, Device, Silent };
+
+Mode mode = Mode::Closed;
+bool mixerOpen = false;
+bool sdlAudioInited = false;
+bool paused = false;
+double masterVolume = 1;
+int reservedChannels = 0;
+std::array<Channel, kAudioChannels + 1> channels;  // index 0 unused
+std::array<std::atomic<uint64_t>, kAudioChannels + 1> playGeneration{};
+std::set<Sound*> liveSounds;
+uint64_t nextGeneration = 1;
+
+bool validChannel(int ch) { return ch >= 1 && ch <= kAudioChannels; }
+
+int mixVolume(double v) { return static_cast<int>(std::lround(std::clamp(v, 0.0, 1.0) * MIX_MAX_VOLUME)); }
+
+void applyVolume(int ch) {
+  if (mode == Mode::Device) Mix_Volume(ch, mixVolume(channels[ch].volume * masterVolume));
+}
+
+// Hands the ended sound's callback to the main queue and clears the channel.
+void finishChannel(int ch, bool completed) {
+  Channel& c = channels[ch];
+  if (!c.active) return;
+  if (c.endTimer) cancelTimer(c.endTimer);
+  c.endTimer = 0;
+  c.active = false;
+  c.endless = false;
+  c.sound.reset();
+  c.generation = 0;
+  playGeneration[ch] = 0;
+  if (auto fn = std::move(c.onComplete)) {
+    c.onComplete = nullptr;
+    postToMain([fn = std::move(fn), ch, completed] { fn(SoundEnded{ch, completed}); });
+  }
+}
+
+// Called by SDL_mixer on its own thread (or inside Mix_HaltChannel on ours).
+void SDLCALL onMixerChannelDone(int ch) {
+  if (!validChannel(ch)) return;
+  uint64_t gen = playGeneration[ch].load();
+  if (gen == 0) return;
+  postToMain([ch, gen] {
+    Channel& c = channels[ch];
+    // A later play may have reused the channel before this reached us.
+    if (mode != Mode::Device || c.generation != gen || Mix_Playing(ch)) return;
+    finishChannel(ch, true);
+  });
+}
+
+void scheduleSilentEnd(int ch, double inMs) {
+  Channel& c = channels[ch];
+  c.endMs = clock().nowMs() + inMs;
+  uint64_t gen = c.generation;
+  c.endTimer = performWithDelay(inMs, [ch, gen] {
+    Channel& cc = channels[ch];
+    if (cc.generation != gen) return;
+    cc.endTimer = 0;
+    finishChannel(ch, true);
+  });
+}
+
+bool openMixer() {
+  if (!SDL_WasInit(SDL_INIT_AUDIO)) {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+      log(std::string("Audio: no audio system (") + SDL_GetError() + ")");
+      return false;
+    }
+    sdlAudioInited = true;
+  }
+  Mix_Init(MIX_INIT_OGG | MIX_INIT_MP3);
+  if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+    log(std::string("Audio: no audio device (") + Mix_GetError() + ")");
+    Mix_Quit();
+    if (sdlAudioInited) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    sdlAudioInited = false;
+    return false;
+  }
+  mixerOpen = true;
+  Mix_AllocateChannels(kAudioChannels + 1);
+  return true;
+}
+
+// Silent mode still decodes sounds, on SDL's dummy driver, so their lengths (and
+// so completion times) match a real run. Nothing is ever played on it.
+bool openDecodeOnlyMixer() {
+  if (SDL_WasInit(SDL_INIT_AUDIO)) return false;  // someone else owns the audio system
+  SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
+  bool ok = openMixer();
+  SDL_ResetHint(SDL_HINT_AUDIODRIVER);
+  return ok;
+}
+
+}  // namespace
+
+Sound::Sound() { liveSounds.insert(this); }
+Sound::~Sound() {
+  if (chunk && mixerOpen) Mix_FreeChunk(chunk);
+  liveSounds.erase(this);
+}
+
+bool audioInit(bool enabled) {
+  if (mode != Mode::Closed) audioShutdown();
+  paused = false;
+  masterVolume = 1;
+  for (auto& c : channels) c = Channel{};
+  if (enabled && openMixer()) {
+    mode = Mode::Device;
+    Mix_ChannelFinished(onMixerChannelDone);
+    for (int ch = 1; ch <= kAudioChannels; ++ch) applyVolume(ch);
+    return true;
+  }
+  mode = Mode::Silent;
+  openDecodeOnlyMixer();
+  return false;
+}
+
+void audioShutdown() {
+  if (mode == Mode::Closed) return;
+  for (int ch = 1; ch <= kAudioChannels; ++ch) {
+    Channel& c = channels[ch];
+    if (c.fade) cancelTransition(c.fade);
+    if (c.endTimer) cancelTimer(c.endTimer);
+    // Leaving: the game is going away, so nobody is told about sounds cut off here.
+    c = Channel{};
+    playGeneration[ch] = 0;
+  }
+  if (mixerOpen) {
+    Mix_ChannelFinished(nullptr);
+    Mix_HaltChannel(-1);
+    for (Sound* s : liveSounds) {
+      if (s->chunk) Mix_FreeChunk(s->chunk);
+      s->chunk = nullptr;
+    }
+    Mix_CloseAudio();
+    Mix_Quit();
+    mixerOpen = false;
+  }
+  if (sdlAudioInited) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  sdlAudioInited = false;
+  mode = Mode::Closed;
+  paused = false;
+}
+
+bool audioDeviceOpen() { return mode == Mode::Device; }
+
+SoundRef loadSound(const std::string& path) {
+  auto sound = std::make_shared<Sound>();
+  if (!fileExists(path)) {
+    log("Sound file missing: " + path);
+    return sound;
+  }
+  if (!mixerOpen) return sound;  // no decoder: a silent stand-in of no length
+  Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());
+  if (!chunk) {
+    log("Sound file could not be read: " + path + " (" + Mix_GetError() + ")");
+    return sound;
+  }
+  int freq = 0, chans = 0;
+  Uint16 format = 0;
+  Mix_QuerySpec(&freq, &format, &chans);
+  double bytesPerMs = freq * chans * (SDL_AUDIO_BITSIZE(format) / 8) / 1000.0;
+  sound->durationMs = bytesPerMs > 0 ? chunk->alen / bytesPerMs : 0;
+  if (mode == Mode::Device) {
+    sound->chunk = chunk;
+  } else {
+    Mix_FreeChunk(chunk);  // silent mode keeps only the length
+  }
+  return sound;
+}
+
+double soundDurationMs(const SoundRef& sound) { return sound ? sound->durationMs : 0; }
+
+SoundRef makeSilentSound(double durationMs) {
+  auto sound = std::make_shared<Sound>();
+  sound->durationMs = std::max(0.0, durationMs);
+  return sound;
+}
+
+int play(const SoundRef& sound, PlayOptions options) {
+  if (!sound || options.loops < -1) return 0;
+  int ch = options.channel;
+  if (ch == 0) {
+    for (int c = reservedChannels + 1; c <= kAudioChannels && ch == 0; ++c)
+      if (!isChannelActive(c)) ch = c;
+    if (ch == 0) return 0;
+  }
+  if (!validChannel(ch)) {
+    log("Audio: no channel " + std::to_string(ch));
+    return 0;
+  }
+  stop(ch);
+  Channel& c = channels[ch];
+  c.sound = sound;
+  c.active = true;
+  c.endless = options.loops == -1;
+  c.onComplete = std::move(options.onComplete);
+  c.generation = nextGeneration++;
+  playGeneration[ch] = c.generation;
+  if (mode == Mode::Device && sound->chunk) {
+    applyVolume(ch);
+    if (Mix_PlayChannel(ch, sound->chunk, options.loops) < 0) {
+      log(std::string("Audio: could not play (") + Mix_GetError() + ")");
+      finishChannel(ch, false);
+      return ch;
+    }
+    if (paused) Mix_Pause(ch);
+    return ch;
+  }
+  // Silent mode, or a stand-in sound on a real device: the clock says when it ends.
+  if (!c.endless) {
+    double lengthMs = sound->durationMs * (options.loops + 1);
+    if (paused) {
+      c.remainingMs = lengthMs;
+      c.endMs = clock().nowMs() + lengthMs;
+    } else {
+      scheduleSilentEnd(ch, lengthMs);
+    }
+  }
+  return ch;
+}
+
+void stop(int channel) {
+  if (channel == 0) {
+    for (int ch = 1; ch <= kAudioChannels; ++ch) stop(ch);
+    return;
+  }
+  if (!validChannel(channel) || !channels[channel].active) return;
+  // Clear our record first so the mixer's done callback, fired inside the halt, is stale.
+  playGeneration[channel] = 0;
+  if (mode == Mode::Device) Mix_HaltChannel(channel);
+  finishChannel(channel, false);
+}
+
+void pauseAll() {
+  if (paused) return;
+  paused = true;
+  if (mode == Mode::Device) Mix_Pause(-1);
+  double now = clock().nowMs();
+  for (int ch = 1; ch <= kAudioChannels; ++ch) {
+    Channel& c = channels[ch];
+    if (c.endTimer) {
+      cancelTimer(c.endTimer);
+      c.endTimer = 0;
+      c.remainingMs = std::max(0.0, c.endMs - now);
+    }
+  }
+}
+
+void resumeAll() {
+  if (!paused) return;
+  paused = false;
+  if (mode == Mode::Device) Mix_Resume(-1);
+  for (int ch = 1; ch <= kAudioChannels; ++ch) {
+    Channel& c = channels[ch];
+    bool clockDriven = !(mode == Mode::Device && c.sound && c.sound->chunk);
+    if (c.active && !c.endless && clockDriven) scheduleSilentEnd(ch, c.remainingMs);
+  }
+}
+
+bool audioPaused() { return paused; }
+
+namespace {
+void setChannelVolume(int ch, double v) {
+  channels[ch].volume = std::clamp(v, 0.0, 1.0);
+  applyVolume(ch);
+}
+void endFade(int ch) {
+  if (channels[ch].fade) cancelTransition(channels[ch].fade);
+  channels[ch].fade = 0;
+}
+}  // namespace
+
+void setVolume(int channel, double volume) {
+  if (channel == 0) {
+    masterVolume = std::clamp(volume, 0.0, 1.0);
+    for (int ch = 1; ch <= kAudioChannels; ++ch) applyVolume(ch);
+    return;
+  }
+  if (!validChannel(channel)) return;
+  endFade(channel);
+  setChannelVolume(channel, volume);
+}
+
+double getVolume(int channel) {
+  if (channel == 0) return masterVolume;
+  return validChannel(channel) ? channels[channel].volume : 0;
+}
+
+void fadeVolume(int channel, double to, double ms) {
+  if (channel == 0) {
+    for (int ch = 1; ch <= kAudioChannels; ++ch) fadeVolume(ch, to, ms);
+    return;
+  }
+  if (!validChannel(channel)) return;
+  endFade(channel);
+  to = std::clamp(to, 0.0, 1.0);
+  if (ms <= 0) {
+    setChannelVolume(channel, to);
+    return;
+  }
+  channels[channel].fade = tweenValue(
+      channels[channel].volume, to, ms, [channel](double v) { setChannelVolume(channel, v); },
+      [channel] { channels[channel].fade = 0; });
+}
+
+bool isFading(int channel) {
+  return validChannel(channel) && channels[channel].fade != 0;
+}
+
+bool isChannelActive(int channel) {
+  if (!validChannel(channel)) return false;
+  const Channel& c = channels[channel];
+  if (!c.active) return false;
+  if (mode == Mode::Device && c.sound && c.sound->chunk) return true;  // the mixer's done callback clears it
+  return c.endless || paused || clock().nowMs() < c.endMs;
+}
+
+bool isChannelLooping(int channel) { return isChannelActive(channel) && channels[channel].endless; }
+
+void reserveChannels(int n) { reservedChannels = std::clamp(n, 0, kAudioChannels); }
+
+bool supportsSessionProperty() { return false; }
+void setAmbientMix() {}
+
+}  // namespace pf
