@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/log.h"
+#include "platform/widgets_alert.h"
 
 namespace pf {
 namespace {
@@ -18,7 +19,9 @@ int showAlert(const std::string& title, const std::string& message, std::vector<
   log("ALERT: " + title + ": " + message);
   history.push_back(rec);
   open.push_back(std::move(rec));
-  return open.back().id;
+  int id = open.back().id;
+  refreshAlertView();
+  return id;
 }
 
 bool pressAlertButton(int id, int button) {
@@ -26,6 +29,7 @@ bool pressAlertButton(int id, int button) {
   if (it == open.end() || button < 1 || button > static_cast<int>(it->buttons.size())) return false;
   auto callback = std::move(it->onChoice);
   open.erase(it);
+  refreshAlertView();
   if (callback) callback(button);
   return true;
 }
@@ -36,6 +40,7 @@ const std::vector<AlertRecord>& alertHistory() { return history; }
 void clearAlerts() {
   open.clear();
   history.clear();
+  refreshAlertView();
 }
 
 }  // namespace pf
