@@ -1,0 +1,413 @@
+#include "shell/load_data.h"
+
+#include <algorithm>
+
+#include <nlohmann/json.hpp>
+
+#include "database/db_access.h"
+#include "database/db_schema.h"
+#include "database/seed_news.h"
+#include "menu/main_menu.h"
+#include "online/cloud_client.h"
+#include "online/marketing.h"
+#include "platform/alert.h"
+#include "platform/log.h"
+#include "platform/settings.h"
+#include "platform/device.h"
+#include "shell/constants.h"
+#include "shell/dictionary.h"
+#include "shell/game_state.h"
+#include "shell/season_record.h"
+#include "shell/utilities.h"
+
+namespace kv {
+
+namespace {
+
+std::vector<std::string> problems;
+
+void problem(const std::string& text) {
+  pf::log(text);
+  problems.push_back(text);
+}
+
+int asInt(const DbRow& row, const std::string& column, int fallback = 0) {
+  return static_cast<int>(row.integer(column, fallback));
+}
+
+void loadYears() {
+  theYears.clear();
+  maxDrivers = 0;
+  for (const DbRow& row : selectRows("SELECT * FROM ovYear ORDER BY YearID;")) {
+    YearRecord y;
+    y.YearID = asInt(row, "YearID");
+    y.YearLabel = asInt(row, "Year");
+    y.NumDrivers = asInt(row, "NumDrivers");
+    y.NumRaces = asInt(row, "NumRaces");
+    y.DoublePointsLastRace = asInt(row, "DoublePointsLastRace");
+    y.HybridSound = asInt(row, "HybridSound");
+    maxDrivers = std::max(maxDrivers, y.NumDrivers);
+    theYears[y.YearID] = y;
+  }
+}
+
+DriverRecord driverFrom(const DbRow& row) {
+  DriverRecord d;
+  d.ID = asInt(row, "DriverID");
+  d.Name = row.text("NameFull");
+  d.NameShort = getNameShort(d.Name);
+  d.NameCode = getNameCode(d.Name);
+  d.Score = asInt(row, "DriverScore");
+  return d;
+}
+
+TeamRecord teamFrom(const DbRow& row) {
+  TeamRecord t;
+  t.ID = asInt(row, "TeamID");
+  t.Order = asInt(row, "TeamOrder");
+  t.TeamName = row.text("Name");
+  t.ImageIndex = asInt(row, "ImageIndex");
+  t.Score = asInt(row, "Score");
+  t.TeamPrincipal = row.text("PrincipalName");
+  for (int slot = 1; slot <= 4; ++slot) t.Upgrades[slot].UpgradeValue = row.number("Upgrade" + std::to_string(slot));
+  t.OfferWinCount = asInt(row, "OfferWinCount");
+  t.OfferPodiumCount = asInt(row, "OfferPodiumCount");
+  t.OfferTenCount = asInt(row, "OfferTenCount");
+  t.OfferTwentyCount = asInt(row, "OfferTwentyCount");
+  t.OfferPointCount = asInt(row, "OfferPointCount");
+  t.OfferSeasonCompleteCount = asInt(row, "OfferSeasonCompleteCount");
+  t.OfferActive = row.integer("OfferActive") == 1;
+  return t;
+}
+
+void loadTeams() {
+  theTeams.clear();
+  theTeamsByNum.clear();
+  const int years = static_cast<int>(theYears.size());
+  for (int y = 1; y <= years; ++y) {
+    int n = 1;
+    auto& teams = theTeams[y];
+    auto& byNum = theTeamsByNum[y];
+    const auto rows = selectRows(
+        "SELECT t.TeamID, t.Name, t.TeamOrder, t.ImageIndex, t.Score, t.PrincipalName, t.Upgrade1, t.Upgrade2, "
+        "t.Upgrade3, t.Upgrade4, t.OfferWinCount, t.OfferPodiumCount, t.OfferTenCount, t.OfferTwentyCount, "
+        "t.OfferPointCount, t.OfferSeasonCompleteCount, t.OfferActive, d.DriverID, d.DriverNum, d.NameFull, "
+        "d.Score AS DriverScore FROM ovTeamYear t JOIN ovDriverYear d ON d.TeamID = t.TeamID AND d.YearID = ? "
+        "WHERE t.YearID = ? ORDER BY t.TeamOrder, d.DriverNum;",
+        {dbValue(y), dbValue(y)});
+    for (const DbRow& row : rows) {
+      const int teamID = asInt(row, "TeamID");
+      const int seat = asInt(row, "DriverNum");
+      if (seat == 1) {
+        TeamRecord team = teamFrom(row);
+        pf::log("NEW TEAM SETUP: YearID:" + std::to_string(y) + " " + team.TeamName + " ORDER:" +
+                std::to_string(team.Order) + " Position=" + std::to_string(team.ID));
+        team.TeamMember[1] = driverFrom(row);
+        pf::log("NEW DRIVER 1 SETUP: YearID:" + std::to_string(y) + " " + team.TeamMember[1].NameCode);
+        teams[teamID] = std::move(team);
+        byNum.push_back({teamID});
+        ++n;
+      } else if (seat == 2) {
+        auto it = teams.find(teamID);
+        if (it == teams.end()) {
+          // A seat-2 row whose team never got its seat-1 row: keep the team in
+          // the field with an empty first seat rather than lose it.
+          problem("Team " + std::to_string(teamID) + " of year " + std::to_string(y) + " has no seat-1 driver");
+          TeamRecord team = teamFrom(row);
+          it = teams.emplace(teamID, std::move(team)).first;
+          byNum.push_back({teamID});
+          ++n;
+        }
+        it->second.TeamMember[2] = driverFrom(row);
+        pf::log("NEW DRIVER 2 SETUP: YearID:" + std::to_string(y) + " " + it->second.TeamMember[2].NameCode);
+      }
+    }
+    (void)n;
+  }
+}
+
+void applyFreshPlayer(PlayerRecord& p) {
+  p = PlayerRecord{};
+  p.Name = "Ostrevan Player";
+  p.Bux = 3;
+  p.DriveMode = driveModeSteer;
+  p.UniqueID = pf::deviceId();
+}
+
+void loadPlayer() {
+  const auto rows = selectRows("SELECT * FROM ovPlayer ORDER BY PlayerID LIMIT 1;");
+  PlayerRecord p;
+  if (rows.empty()) {
+    // Without the row every later save would match nothing and the career would
+    // be lost silently; write a fresh one so play can go on.
+    problem("The player profile was missing and has been started afresh");
+    applyFreshPlayer(p);
+    queryDB(0,
+            "INSERT INTO ovPlayer (PlayerID, UniqueID, Name, Bux, DriveMode, DBVers) VALUES (1, ?, ?, ?, ?, ?);",
+            p.UniqueID, p.Name, p.Bux, p.DriveMode, dbVersion);
+  } else {
+    const DbRow& row = rows.front();
+    p.ID = asInt(row, "PlayerID", 1);
+    p.Name = row.text("Name");
+    p.Cash = row.integer("Cash");
+    p.Bux = asInt(row, "Bux");
+    p.DriveMode = asInt(row, "DriveMode");
+    p.DrivePreference = asInt(row, "DrivePreference", 1);
+    p.SpeedPreference = asInt(row, "SpeedPreference");
+    p.EngineerLevel = asInt(row, "EngineerLevel", 1);
+    p.EngineerUpgradeStart = row.integer("EngineerUpgradeStart");
+    p.HasSeenIntro = asInt(row, "HasSeenIntro");
+    p.MusicVolume = asInt(row, "MusicVolume", 50);
+    p.SfxVolume = asInt(row, "SfxVolume", 100);
+    p.GameNetworkPreference = asInt(row, "GameNetworkPreference");
+    p.Language = row.text("Language");
+    p.UniqueID = row.text("UniqueID");
+    p.NotificationOffered = asInt(row, "NotificationOffered");
+    p.StartTimeBest = asInt(row, "StartTimeBest");
+    p.StreetHawkID = row.text("StreetHawkID");
+  }
+  thePlayer = p;
+  pf::log("thePlayer.UniqueID=" + thePlayer.UniqueID);
+}
+
+void checkLanguage() {
+  for (const LanguageRecord& lang : theLanguages) {
+    if (lang.Code == thePlayer.Language) {
+      makeAnalyticsCall("design", {{"event_id", "Load:Language"}, {"area", lang.Code}, {"value", 1}});
+      return;
+    }
+  }
+  thePlayer.Language = "x";
+}
+
+void startDictionary() {
+  loadDictionary();
+  if (thePlayer.Language != "x") {
+    pf::log("Good language in DB");
+    ovDictionary.setCurrentLanguage(thePlayer.Language);
+  } else {
+    pf::log("No language in DB");
+    ovDictionary.setCurrentLanguage(theLanguages[1].Code);
+  }
+}
+
+void loadCompletedSeasons() {
+  theSeasonsComp.clear();
+  const auto rows = selectRows(
+      "SELECT s.SeasonID, s.TeamID, t.Name AS TeamName, s.Points, s.WinCount, s.PodiumCount, s.TenCount, "
+      "s.TwentyCount, s.Placing, s.YearID, s.ConstructorsChampion, s.Complete FROM ovSeason s "
+      "JOIN ovTeamYear t ON t.TeamID = s.TeamID AND t.YearID = s.YearID WHERE s.PlayerID = 1 ORDER BY s.SeasonID;");
+  for (const DbRow& row : rows) {
+    if (row.integer("Complete") != 1) continue;
+    CompletedSeasonRecord c;
+    c.SeasonID = asInt(row, "SeasonID");
+    c.TeamID = asInt(row, "TeamID");
+    c.TeamName = row.text("TeamName");
+    c.Points = asInt(row, "Points");
+    c.WinCount = asInt(row, "WinCount");
+    c.PodiumCount = asInt(row, "PodiumCount");
+    c.TenCount = asInt(row, "TenCount");
+    c.TwentyCount = asInt(row, "TwentyCount");
+    c.Placing = asInt(row, "Placing");
+    c.YearID = asInt(row, "YearID");
+    c.ConstructorsChampion = asInt(row, "ConstructorsChampion");
+    theSeasonsComp.push_back(c);
+  }
+}
+
+void checkVersion() {
+  const auto rows = selectRows("SELECT UserAck FROM ovVersion WHERE VersionString = ?;", {dbValue(versionString)});
+  if (rows.empty()) {
+    queryDB(1, "INSERT INTO ovVersion (VersionString) VALUES (?);", versionString);
+    userAckVersion = false;
+    return;
+  }
+  for (const DbRow& row : rows)
+    if (row.integer("UserAck") == 0) userAckVersion = false;
+}
+
+void loadNews() {
+  theNews.Source.clear();
+  const std::string japaneseLink = newsSourceSeed(8).link;
+  for (const DbRow& row : selectRows("SELECT * FROM ovNewsSource;")) {
+    NewsSourceRecord s;
+    s.ID = asInt(row, "NewsSourceID");
+    s.Name = row.text("Name");
+    s.Link = row.text("Link");
+    s.Feed = row.text("Feed");
+    s.TitleLength = s.Link == japaneseLink ? 55 : 45;
+    s.DisplayDescription = row.integer("DisplayDescription") == 1;
+    s.Active = row.integer("Active") == 1;
+    theNews.Source.push_back(s);
+  }
+  theNews.Item.clear();
+  const std::string site = pf::setting("web.site");
+  for (int i = 1; i <= newsNumber; ++i) {
+    NewsItem item;
+    item.Title = "Loading...";
+    item.Link = site;
+    theNews.Item.push_back(item);
+  }
+  theNews.RawNews.clear();
+}
+
+void cloudDBListener(const CloudReply& reply) {
+  if (reply.hasResults)
+    for (const auto& [name, value] : reply.result) pf::log(name + " " + value);
+  handleCloudAction(cloudDB.ActionType, reply);
+}
+
+void startCloud() {
+  cloudDB = newDB(pf::setting("record_store.access_key"), pf::setting("record_store.secret_key"), cloudDBListener);
+  cloudDB.ActionType = cloudActionNil;
+  cloudDB.Payload = nlohmann::json::object();
+  reportPlayerToCloud();
+  gravAuth();
+}
+
+}  // namespace
+
+const std::vector<std::string>& loadDataProblems() { return problems; }
+
+List1<LanguageRecord> fixedLanguages() {
+  using C = LanguageCode;
+  return {
+      {"en", "English", {C{"English"}, 3081, 10249, 4105, 9225, 2057, 16393, 6153, 8201, 5129, 13321, 7177, 11273,
+                         1033, 12297}},
+      {"de", "Deutsch", {C{"German"}, 3079, 1031, 5127, 4103, 2055}},
+      {"pt", "Portugu\u00eas", {C{"Portuguese"}, 1046, 2070}},
+      {"es", "Espa\u00f1ol", {C{"Spanish"}, 11274, 16394, 13322, 9226, 5130, 7178, 12298, 17418, 4106, 18442, 2058,
+                              19466, 6154, 15370, 10250, 20490, 1034, 14346, 8202}},
+      {"tr", "T\u00fcrk\u00e7e", {C{"Turkish"}}},
+      {"pl", "Polski", {C{"Polish"}, 1045}},
+      {"it", "Italiano", {C{"Italian"}, 1040, 2064}},
+      {"jp", "\u65e5\u672c\u8a9e", {C{"Japanese"}, C{"ja_JP"}, C{"ja"}, 1041}},
+      {"fr", "Fran\u00e7ais", {C{"French"}, 2060, C{"fr-be"}, 11276, 3084, C{"fr-ca"}, 9228, 12300, 1036, C{"fr-fr"},
+                               5132, C{"fr-lu"}, 13324, 6156, 14348, 10252, 4108, C{"fr-ch"}, 7180}},
+  };
+}
+
+List1<TyreTypeRecord> fixedTyreTypes() {
+  struct Def {
+    const char* letter;
+    int lapWear;
+  };
+  static const Def defs[] = {{"SS", 10}, {"S", 8}, {"M", 6}, {"H", 5},  {"I", 5}, {"W", 5},
+                             {"US", 12}, {"HS", 14}, {"S", 8}, {"M", 6}, {"H", 5}};
+  List1<TyreTypeRecord> types;
+  for (const Def& d : defs) types.push_back({d.letter, d.lapWear, 15, "", ""});
+  return types;
+}
+
+std::map<int, RoadRecord> fixedRoads() {
+  return {{roadTypeWideStraight, {215, std::nullopt, std::nullopt}},
+          {roadTypeThinStraight, {150, 320, 320}},
+          {roadTypeThinRight, {150, 488, 286}},
+          {roadTypeThinLeft, {150, 288, 490}}};
+}
+
+std::optional<SectorParams> decodeSectorParams(const std::string& json, const std::string& where) {
+  if (json.empty()) return std::nullopt;
+  const nlohmann::json doc = nlohmann::json::parse(json, nullptr, /*allow_exceptions=*/false);
+  auto number = [&](const char* key, double& out) {
+    if (!doc.contains(key) || !doc[key].is_number()) return false;
+    out = doc[key].get<double>();
+    return true;
+  };
+  SectorParams s;
+  if (doc.is_object() && number("RefTime", s.RefTime) && number("FWing", s.FWing) && number("RWing", s.RWing) &&
+      number("TyrePress", s.TyrePress))
+    return s;
+  pf::log("Sector parameters of " + where + " are not usable; that sector has none");
+  return std::nullopt;
+}
+
+bool loadRaces() {
+  theRaces.clear();
+  const int years = static_cast<int>(theYears.size());
+  for (int y = 1; y <= years; ++y) {
+    auto& calendar = theRaces[y];
+    const auto rows = selectRows(
+        "SELECT r.RaceID, r.Name, r.CountryID, r.LapNumber, r.PrimeTyreIndex, r.OptionTyreIndex, r.QualiTyreIndex, "
+        "r.ImageIndex, r.PitTransitTime, r.TyreTimeDelta, r.OptionDegRate, r.PrimeDegRate, r.S1Params, r.S2Params, "
+        "r.S3Params, c.ImageIndex AS CountryImageIndex, ry.RaceOrder FROM ovRaceYear ry "
+        "JOIN ovRace r ON r.RaceID = ry.RaceID JOIN ovCountry c ON c.CountryID = r.CountryID "
+        "WHERE ry.YearID = ? ORDER BY ry.RaceOrder;",
+        {dbValue(y)});
+    for (const DbRow& row : rows) {
+      const int order = asInt(row, "RaceOrder");
+      if (order < 1) continue;
+      CalendarRace& race = calendar.ensure(order);
+      race.ID = asInt(row, "RaceID");
+      const int country = asInt(row, "CountryID");
+      race.Country = getText("Country:" + std::to_string(country));
+      race.CountryAlternate = getText("Country:" + std::to_string(country + 24));
+      race.CountryImageIndex = asInt(row, "CountryImageIndex");
+      race.Name = row.text("Name");
+      race.ImageIndex = asInt(row, "ImageIndex");
+      race.LapNum = asInt(row, "LapNumber");
+      if (y == 7) {
+        race.PrimeTyreIndex = 11;
+        race.OptionTyreIndex = 10;
+        race.QualiTyreIndex = 9;
+      } else {
+        race.PrimeTyreIndex = asInt(row, "PrimeTyreIndex");
+        race.OptionTyreIndex = asInt(row, "OptionTyreIndex");
+        race.QualiTyreIndex = asInt(row, "QualiTyreIndex");
+      }
+      race.PitTransitTime = asInt(row, "PitTransitTime");
+      race.TyreTimeDelta = row.number("TyreTimeDelta");
+      race.OptionDegRate = row.number("OptionDegRate");
+      race.PrimeDegRate = row.number("PrimeDegRate");
+      for (int s = 1; s <= 3; ++s) {
+        const std::string column = "S" + std::to_string(s) + "Params";
+        race.Sector[s] = decodeSectorParams(row.text(column),
+                                            "race " + std::to_string(race.ID) + " sector " + std::to_string(s));
+      }
+    }
+  }
+  return true;
+}
+
+bool LoadData() {
+  problems.clear();
+  // Without a database the fixed tables, the dictionary and a fresh profile in
+  // memory still let the menus come up and tell the player what is wrong.
+  const bool haveDB = ovDB != nullptr;
+  if (haveDB) {
+    loadYears();
+    loadTeams();
+  } else {
+    problem("The game database could not be opened; the career cannot be loaded or saved");
+  }
+  theLanguages = fixedLanguages();
+  if (haveDB) {
+    loadPlayer();
+  } else {
+    applyFreshPlayer(thePlayer);
+  }
+  checkLanguage();
+  startDictionary();
+  theTyreTypes = fixedTyreTypes();
+  setTyreNames();
+  loadRaces();
+  theRoads = fixedRoads();
+  thePlayer.NameCode = getNameCode(thePlayer.Name);
+  if (haveDB) {
+    loadCompletedSeasons();
+    checkVersion();
+  }
+  setSeasonDefaults();
+  loadNews();
+  startCloud();
+  if (haveDB && theYears.empty()) problem("No season years could be read from the game database");
+  if (!problems.empty()) {
+    std::string text;
+    for (const auto& p : problems) text += (text.empty() ? "" : "\n") + p;
+    pf::showAlert("Game Data Problem", text);
+  }
+  myGameStatus = gameStatusMainMenu;
+  return true;
+}
+
+}  // namespace kv

@@ -1,0 +1,115 @@
+#include "shell/startup.h"
+
+#include "database/db_access.h"
+#include "database/db_schema.h"
+#include "menu/main_menu.h"
+#include "online/system_events.h"
+#include "platform/alert.h"
+#include "platform/clock.h"
+#include "platform/device.h"
+#include "platform/display.h"
+#include "platform/log.h"
+#include "platform/random.h"
+#if __has_include("platform/services.h")
+#include "platform/services.h"
+#define KV_HAVE_SERVICES 1
+#endif
+#include "platform/settings.h"
+#include "platform/timers.h"
+#include "race/frame_tick.h"
+#include "shell/constants.h"
+#include "shell/device_flags.h"
+#include "shell/dictionary.h"
+#include "shell/game_state.h"
+#include "shell/load_app.h"
+#include "shell/load_data.h"
+#include "shell/sounds_fonts.h"
+#include "shell/utilities.h"
+
+namespace kv {
+
+void setVersionGlobals() {
+  versionPart1 = "4";
+  versionPart2 = "0";
+  versionPart3 = "0";
+  versionPart4 = "d";
+  versionString = versionPart1 + "." + versionPart2 + "." + versionPart3 + versionPart4;
+  if (droidStoreType == droidStoreTypeSamsung) versionString += "S";
+  versionWhatsNew = "\n\n* Compliance update for Google\n\nPlease be sure to report any problems using the Feedback button";
+}
+
+void DidReceiveRemoteNotification(const std::string& message) {
+  pf::log("DidReceiveRemoteNotification:Messsage: " + message);
+  pf::showAlert("Notification", message, {"OK"});
+}
+
+void startServices() {
+#ifdef KV_HAVE_SERVICES
+  auto& analytics = pf::analytics();
+  analytics.configureBuild(versionString);
+  analytics.configureUserId(pf::deviceId());
+  analytics.init(pf::setting("analytics.game_key"), pf::setting("analytics.game_secret"));
+
+  pf::advertising().init(
+      device.isAndroid ? pf::setting("ads.app_key_android") : pf::setting("ads.app_key_ios"),
+      /*testMode=*/false, [](const pf::AdEvent& e) {
+        pf::log("Ad event: " + e.phase);
+        if (e.phase == "failed")
+          pf::log("Ad failed: type=" + e.type + " isError=" + (e.isError ? "true" : "false") + " response=" + e.response);
+      });
+
+  auto& push = pf::push();
+  push.setAutoRegister(false);
+  push.init(pf::setting("push.app_id"), pf::setting("push.sender_id"),
+            [](const std::string& message, const std::string&, const std::string&) {
+              DidReceiveRemoteNotification(message);
+            });
+  if (device.isAndroid) {
+    push.sendTag("Build", versionString);
+    push.sendTag("DBVersion", std::to_string(dbVersion));
+    push.sendTag("Language", pf::locale());
+  }
+#endif
+}
+
+void buildLoaderOverlay() {
+  loaderGroup = pf::newGroup();
+  loaderGroup->name = "LoaderGroup";
+  const float cx = virtualZeroX + virtualWidth / 2, cy = virtualZeroY + virtualHeight / 2;
+  auto cover = pf::newRect(loaderGroup.get(), cx - virtualWidth / 2, cy - virtualHeight / 2, virtualWidth,
+                           virtualHeight);
+  cover->setFillColor(0, 0, 0);
+  loadingText = pf::newText(loaderGroup.get(), getText("Main:01") + "...", 0, 0, font.bold, 20);
+  loadingText->x = cx;
+  loadingText->y = cy;
+  loaderGroup->isVisible = false;
+}
+
+bool startGame(const StartupOptions& options) {
+  // 1. Shared state and the device record.
+  resetGameState();
+  initDeviceFlags();
+  // 2. Versions.
+  setVersionGlobals();
+  // 3.-6. Analytics, advertising and push.
+  startServices();
+  // 7. The modules are linked in; nothing to initialise.
+  // 8. One generator for the whole run.
+  pf::rng().seed64(options.seed ? *options.seed : static_cast<uint64_t>(pf::clock().unixSeconds()));
+  // 9.-10. Listeners for the rest of the run.
+  pf::addSystemEventListener([](const pf::SystemEvent& e) { onSystemEvent(e.type); });
+  pf::setUnhandledErrorListener([](const std::string& message) { return onUnhandledError({message}); });
+  // 11.-12. Application and career data.
+  LoadApp();
+  LoadData();
+  // 13.-14. The top menu.
+  myGameStatus = gameStatusMainMenuTop;
+  showMainMenu();
+  // 15. The frame timer, for the rest of the run.
+  myTimer = pf::performWithDelay(1, [] { OnTimer(); }, 0);
+  // 16. The loading overlay, above the menu.
+  buildLoaderOverlay();
+  return true;
+}
+
+}  // namespace kv
