@@ -1,0 +1,105 @@
+// The one connection to the game database (ovDB) and the ways the game talks to
+// it: queryDB for statements whose failure the player is told about, silent
+// statements and probes, and a small row reader for everything that reads.
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <string>
+#include <variant>
+#include <vector>
+
+struct sqlite3;
+
+namespace kv {
+
+extern sqlite3* ovDB;
+
+// A value bound to a statement parameter or read from a column.
+using DbValue = std::variant<std::monostate, std::int64_t, double, std::string>;
+using DbValues = std::vector<DbValue>;
+
+// Wraps plain C++ values into DbValues (ints, doubles, strings, nullptr for NULL).
+inline DbValue dbValue(std::nullptr_t) { return std::monostate{}; }
+inline DbValue dbValue(const char* s) { return std::string(s); }
+inline DbValue dbValue(std::string s) { return s; }
+inline DbValue dbValue(double d) { return d; }
+inline DbValue dbValue(bool b) { return std::int64_t(b ? 1 : 0); }
+inline DbValue dbValue(const DbValue& v) { return v; }
+template <typename T>
+  requires std::is_integral_v<T>
+DbValue dbValue(T i) { return std::int64_t(i); }
+
+// Runs one SQL text (one or more statements, semicolon-separated, in order,
+// stopping at the first failure). Values bind to the parameters ("?") in order
+// across the statements. On failure: the two failure log lines, rollback of a
+// transaction this text opened, the "Database Error" alert, false.
+// With logFlag 1 a success is logged too.
+//
+// A text that opens its own transaction ("BEGIN TRANSACTION;" ... "COMMIT;")
+// while the caller already holds one runs as a savepoint inside it, so a
+// failing batch undoes only itself and the caller's transaction lives on.
+bool queryDB(int logFlag, const std::string& sql, const DbValues& values);
+inline bool queryDB(int logFlag, const std::string& sql) { return queryDB(logFlag, sql, DbValues{}); }
+template <typename... Ts>
+  requires(sizeof...(Ts) > 0)
+bool queryDB(int logFlag, const std::string& sql, const Ts&... values) {
+  return queryDB(logFlag, sql, DbValues{dbValue(values)...});
+}
+
+// Runs a text directly on the connection: no log, no alert. Returns SQLite's
+// result code (0 on success). Probes and the silent statements use this.
+int execSilent(const std::string& sql, const DbValues& values = {});
+// True when the SELECT runs without error (the column or table exists).
+bool probe(const std::string& sql);
+
+// One result row, by column name (or alias).
+class DbRow {
+ public:
+  const DbValue& operator[](const std::string& column) const;
+  bool has(const std::string& column) const { return values_.count(column) != 0; }
+  bool isNull(const std::string& column) const;
+  // Whole numbers; a fractional value is truncated, NULL and text give fallback.
+  std::int64_t integer(const std::string& column, std::int64_t fallback = 0) const;
+  // Any number, fraction kept: INTEGER columns such as Upgrade1 or CumulativeDeg
+  // may hold 7.5, so read them with this and not integer().
+  double number(const std::string& column, double fallback = 0) const;
+  std::string text(const std::string& column, const std::string& fallback = "") const;
+
+  std::map<std::string, DbValue> values_;
+};
+
+// Reads every row of a query. False (and a log line, no alert) when the query
+// cannot run; rows read before a failure are kept.
+bool selectRows(const std::string& sql, const DbValues& values, std::vector<DbRow>& rows);
+std::vector<DbRow> selectRows(const std::string& sql, const DbValues& values = {});
+// Calls back for each row; the callback returns false to stop early.
+bool forEachRow(const std::string& sql, const DbValues& values, const std::function<bool(const DbRow&)>& onRow);
+// The first column of the first row as a number; fallback when there is none.
+double selectNumber(const std::string& sql, const DbValues& values = {}, double fallback = 0);
+
+std::int64_t lastInsertRowId();
+
+// Holds one transaction open for a group of texts (the first build, one ladder
+// step). queryDB texts inside it that open their own transaction become
+// savepoints. If SQLite drops the transaction on its own (disk full, I/O error),
+// later texts refuse to run instead of committing piecemeal.
+class DbTransaction {
+ public:
+  DbTransaction();   // BEGIN; check ok()
+  ~DbTransaction();  // rolls back unless committed
+  bool ok() const { return open_; }
+  bool commit();     // false (logged) when the commit failed; nothing is kept then
+  void rollback();
+
+  DbTransaction(const DbTransaction&) = delete;
+  DbTransaction& operator=(const DbTransaction&) = delete;
+
+ private:
+  bool open_ = false;
+};
+
+// Closes the connection (application exit, tests).
+void closeDB();
+
+}  // namespace kv
