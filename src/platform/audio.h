@@ -40,7 +40,7 @@ struct PlayOptions {
   int channel = 0;  // 0: the lowest free channel above the reserved ones
   int loops = 0;    // extra passes: 0 plays once, -1 loops until stopped
   // Runs on the main thread (through the main queue) when the sound ends or is stopped.
-  std::function<void(const SoundEnded&)> onComplete;
+  std::function<void(const SoundEnded&)> onComplete{};
 };
 
 // Plays on a channel, stopping what played there. Returns the channel used, or 0

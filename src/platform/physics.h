@@ -33,18 +33,18 @@ struct FixtureDef {
   float density = 1.0f;
   float friction = 0.3f;
   float bounce = 0.0f;
-  CollisionFilter filter;
+  CollisionFilter filter{};
   bool isSensor = false;
   // A convex polygon as x1, y1, x2, y2, ... (3 to 8 vertices) in display units,
   // relative to the object's position.
-  std::vector<float> shape;
+  std::vector<float> shape{};
   float radius = 0;  // a circle of this radius in place of shape
-  std::string name;  // for the game's own use (which side of the road)
+  std::string name{};  // for the game's own use (which side of the road)
 };
 
 struct BodyDef {
   BodyType type = BodyType::Dynamic;
-  std::vector<FixtureDef> fixtures;  // empty: one rectangle fixture with defaults
+  std::vector<FixtureDef> fixtures{};  // empty: one rectangle fixture with defaults
   float linearDamping = 0;
   float angularDamping = 0;
   bool fixedRotation = false;
@@ -60,8 +60,8 @@ enum class CollisionPhase { Began, Ended };
 struct Collision {
   CollisionPhase phase = CollisionPhase::Began;
   // Set only for the body whose listener is called.
-  Ref<DisplayObject> selfObject;
-  Ref<DisplayObject> otherObject;
+  Ref<DisplayObject> selfObject{};
+  Ref<DisplayObject> otherObject{};
   int64_t otherBodyId = 0;
   // Indexes (from 0) of the first fixture pair that touched.
   int selfFixture = 0, otherFixture = 0;
