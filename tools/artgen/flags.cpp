@@ -55,6 +55,8 @@ void unionCanton(Canvas& c, float x, float y, float w, float h) {
   c.restore();
 }
 
+}  // namespace
+
 void countryFlag(Canvas& c, int id) {
   c.fill(Path().roundRect(X - 1, Y - 1, FW + 2, FH + 2, 2), withAlpha(pal::ink, 0.35f));
   c.save();
@@ -179,6 +181,8 @@ void countryFlag(Canvas& c, int id) {
   // A soft sheen so the flags read as cloth.
   c.fill(Path().rect(X, Y, FW, FH), linear({X, Y}, withAlpha(pal::white, 0.18f), {X, Y + FH}, withAlpha(pal::ink, 0.12f)));
 }
+
+namespace {
 
 // Race flags on a pole, waving: Green, Yellow, Chequered, White.
 void raceFlag(Canvas& c, int frame) {

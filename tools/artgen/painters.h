@@ -23,6 +23,10 @@ void addCars(Registry& r);
 void addCircuits(Registry& r);
 void addTracks(Registry& r);
 
+// A country flag by CountryID (1..24) in a 60 x 32 box at the origin; the
+// title-flag sheet and the intro pictures share it.
+void countryFlag(Canvas& c, int countryId);
+
 // Runs `frame(canvas, index)` once per frame of a sheet, each translated to its
 // cell and clipped to it. Frames are numbered from 1, row by row.
 void forEachFrame(Canvas& c, int frameW, int frameH, int cols, int frames,
