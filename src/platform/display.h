@@ -134,8 +134,7 @@ class DisplayObject : public std::enable_shared_from_this<DisplayObject> {
   // True when the content point lies inside the object (or a child, for groups)
   // and the object would receive touches there.
   virtual bool hitTest(float cx, float cy) const;
-
- protected:
+  // Transform from this object's local space into its parent's space.
   Affine ownTransform() const;
 
  private:

@@ -1,0 +1,369 @@
+#include "platform/fonts.h"
+
+#include <SDL2/SDL_ttf.h>
+#include <fontconfig/fontconfig.h>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <set>
+
+#include "platform/files.h"
+#include "platform/log.h"
+
+namespace pf {
+namespace {
+
+struct Pattern {
+  std::string family, style;
+};
+
+// Until res/fonts.json says otherwise: the platform names the game asks for, on
+// faces every Debian machine with fonts-dejavu has. The game's "bold" role names
+// the regular face on purpose (its bold face is "extrabold").
+const std::map<std::string, Pattern>& builtInFonts() {
+  static const std::map<std::string, Pattern> table = {
+      {"CenturyGothic", {"DejaVu Sans", "Book"}},
+      {"CenturyGothic-Bold", {"DejaVu Sans", "Bold"}},
+      {"CenturyGothic-BoldItalic", {"DejaVu Sans", "Bold Oblique"}},
+      {"CenturyGothic-Italic", {"DejaVu Sans", "Oblique"}},
+      {"DroidSans", {"DejaVu Sans", "Book"}},
+      {"DroidSans-Bold", {"DejaVu Sans", "Bold"}},
+      {"DroidSans-Italic", {"DejaVu Sans", "Oblique"}},
+      {"Arial", {"DejaVu Sans", "Book"}},
+      {"Arial Bold", {"DejaVu Sans", "Bold"}},
+      {"arial", {"DejaVu Sans", "Book"}},
+      {"arial bold", {"DejaVu Sans", "Bold"}},
+      {"DejaVu Sans", {"DejaVu Sans", "Book"}},
+      {"DejaVu Sans Bold", {"DejaVu Sans", "Bold"}},
+  };
+  return table;
+}
+const Pattern kDefaultPattern{"DejaVu Sans", "Book"};
+const std::vector<Pattern> kBuiltInFallbacks = {{"Noto Sans CJK JP", "Regular"}};
+
+// Measuring at four pixels a unit keeps rounding out of layout widths.
+constexpr float kMeasureScale = 4.0f;
+
+struct FontState {
+  bool ready = false;
+  std::map<std::string, Pattern> names;
+  std::vector<Pattern> fallbacks;
+  std::map<std::string, std::vector<FontFile>> chains;  // by game font name
+  std::map<std::string, TTF_Font*> faces;               // by file, index and pixel size
+  std::set<std::string> failedFiles;
+  std::set<std::string> reportedNames;
+  std::map<std::string, float> widthCache;
+};
+
+FontState& state() {
+  static FontState s;
+  return s;
+}
+
+FontFile matchPattern(const Pattern& p) {
+  FontFile out;
+  FcPattern* pat = FcPatternCreate();
+  FcPatternAddString(pat, FC_FAMILY, reinterpret_cast<const FcChar8*>(p.family.c_str()));
+  if (!p.style.empty()) FcPatternAddString(pat, FC_STYLE, reinterpret_cast<const FcChar8*>(p.style.c_str()));
+  FcConfigSubstitute(nullptr, pat, FcMatchPattern);
+  FcDefaultSubstitute(pat);
+  FcResult result = FcResultNoMatch;
+  FcPattern* match = FcFontMatch(nullptr, pat, &result);
+  if (match) {
+    FcChar8* file = nullptr;
+    FcChar8* family = nullptr;
+    int index = 0;
+    if (FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch) out.path = reinterpret_cast<char*>(file);
+    if (FcPatternGetString(match, FC_FAMILY, 0, &family) == FcResultMatch)
+      out.family = reinterpret_cast<char*>(family);
+    if (FcPatternGetInteger(match, FC_INDEX, 0, &index) == FcResultMatch) out.index = index;
+    FcPatternDestroy(match);
+  }
+  FcPatternDestroy(pat);
+  return out;
+}
+
+void reportOnce(const std::string& key, const std::string& line) {
+  if (state().reportedNames.insert(key).second) log(line);
+}
+
+std::optional<Pattern> patternFrom(const nlohmann::json& j) {
+  if (!j.is_object() || !j.contains("family") || !j["family"].is_string()) return std::nullopt;
+  Pattern p{j["family"].get<std::string>(), ""};
+  if (j.contains("style") && j["style"].is_string()) p.style = j["style"].get<std::string>();
+  return p;
+}
+
+// res/fonts.json replaces the built-in table; a damaged file keeps it.
+void loadFontTable() {
+  auto& s = state();
+  s.names = builtInFonts();
+  s.fallbacks = kBuiltInFallbacks;
+  std::string path = resourcePath("fonts.json");
+  std::string text;
+  if (!fileExists(path) || !readFile(path, text)) return;
+  nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
+  if (!j.is_object()) {
+    log("Font table " + path + " could not be read; using the built-in fonts");
+    return;
+  }
+  const nlohmann::json& names = j.contains("fonts") && j["fonts"].is_object() ? j["fonts"] : j;
+  std::map<std::string, Pattern> table;
+  for (auto it = names.begin(); it != names.end(); ++it)
+    if (auto p = patternFrom(it.value())) table[it.key()] = *p;
+  if (!table.empty()) s.names = std::move(table);
+  if (j.contains("fallbacks") && j["fallbacks"].is_array()) {
+    std::vector<Pattern> fb;
+    for (auto& e : j["fallbacks"])
+      if (auto p = patternFrom(e)) fb.push_back(*p);
+    s.fallbacks = std::move(fb);
+  }
+}
+
+// The faces a name draws with, best first: its own, the fallbacks, the default.
+const std::vector<FontFile>& chainFor(const std::string& name) {
+  auto& s = state();
+  auto it = s.chains.find(name);
+  if (it != s.chains.end()) return it->second;
+  std::vector<FontFile> chain;
+  auto add = [&chain](const FontFile& f) {
+    if (f.path.empty()) return;
+    for (auto& c : chain)
+      if (c.path == f.path && c.index == f.index) return;
+    chain.push_back(f);
+  };
+  auto named = s.names.find(name);
+  if (named != s.names.end()) {
+    FontFile f = matchPattern(named->second);
+    if (f.family != named->second.family)
+      reportOnce(name, "Font \"" + name + "\" (" + named->second.family + ") is not installed; using " + f.family);
+    add(f);
+  } else if (!name.empty()) {
+    reportOnce(name, "Font \"" + name + "\" is unknown; using the default font");
+  }
+  // An unknown name draws with the default face, then the fallbacks.
+  if (named == s.names.end()) add(matchPattern(kDefaultPattern));
+  for (auto& p : s.fallbacks) add(matchPattern(p));
+  add(matchPattern(kDefaultPattern));
+  return s.chains.emplace(name, std::move(chain)).first->second;
+}
+
+TTF_Font* openFace(const FontFile& f, int pixelSize) {
+  auto& s = state();
+  pixelSize = std::clamp(pixelSize, 1, 2000);
+  std::string key = f.path + "#" + std::to_string(f.index) + "@" + std::to_string(pixelSize);
+  auto it = s.faces.find(key);
+  if (it != s.faces.end()) return it->second;
+  TTF_Font* font = nullptr;
+  if (!s.failedFiles.count(f.path)) {
+    font = TTF_OpenFontIndex(f.path.c_str(), pixelSize, f.index);
+    if (!font) {
+      s.failedFiles.insert(f.path);
+      log("Font file " + f.path + " could not be opened: " + TTF_GetError());
+    } else {
+      // Light hinting keeps advances proportional to size, so a line measured at one
+      // density has the same shape at another.
+      TTF_SetFontHinting(font, TTF_HINTING_LIGHT_SUBPIXEL);
+    }
+  }
+  s.faces[key] = font;
+  return font;
+}
+
+// UTF-8 to code points; a broken sequence becomes U+FFFD and decoding goes on.
+std::vector<char32_t> decodeUtf8(const std::string& s) {
+  std::vector<char32_t> out;
+  for (size_t i = 0; i < s.size();) {
+    unsigned char c = s[i];
+    int len = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
+    if (len == 0 || i + len > s.size()) {
+      out.push_back(0xFFFD);
+      ++i;
+      continue;
+    }
+    char32_t cp = len == 1 ? c : len == 2 ? (c & 0x1F) : len == 3 ? (c & 0x0F) : (c & 0x07);
+    bool ok = true;
+    for (int k = 1; k < len; ++k) {
+      unsigned char cc = s[i + k];
+      if ((cc >> 6) != 2) ok = false;
+      cp = (cp << 6) | (cc & 0x3F);
+    }
+    out.push_back(ok ? cp : 0xFFFD);
+    i += ok ? len : 1;
+  }
+  return out;
+}
+
+void appendUtf8(std::string& out, char32_t cp) {
+  if (cp < 0x80) {
+    out += char(cp);
+  } else if (cp < 0x800) {
+    out += char(0xC0 | (cp >> 6));
+    out += char(0x80 | (cp & 0x3F));
+  } else if (cp < 0x10000) {
+    out += char(0xE0 | (cp >> 12));
+    out += char(0x80 | ((cp >> 6) & 0x3F));
+    out += char(0x80 | (cp & 0x3F));
+  } else {
+    out += char(0xF0 | (cp >> 18));
+    out += char(0x80 | ((cp >> 12) & 0x3F));
+    out += char(0x80 | ((cp >> 6) & 0x3F));
+    out += char(0x80 | (cp & 0x3F));
+  }
+}
+
+// A stretch of text drawn with one face.
+struct Run {
+  TTF_Font* face;
+  std::string text;
+};
+
+std::vector<Run> splitRuns(const std::string& font, int pixelSize, const std::string& utf8) {
+  const auto& chain = chainFor(font);
+  std::vector<TTF_Font*> faces;
+  for (auto& f : chain)
+    if (TTF_Font* t = openFace(f, pixelSize)) faces.push_back(t);
+  std::vector<Run> runs;
+  if (faces.empty()) return runs;
+  for (char32_t cp : decodeUtf8(utf8)) {
+    if (cp < 0x20) continue;  // line breaks are the wrapper's business
+    TTF_Font* use = faces.front();
+    for (TTF_Font* f : faces)
+      if (TTF_GlyphIsProvided32(f, cp)) {
+        use = f;
+        break;
+      }
+    if (runs.empty() || runs.back().face != use) runs.push_back({use, ""});
+    appendUtf8(runs.back().text, cp);
+  }
+  return runs;
+}
+
+TTF_Font* primaryFace(const std::string& font, int pixelSize) {
+  for (auto& f : chainFor(font))
+    if (TTF_Font* t = openFace(f, pixelSize)) return t;
+  return nullptr;
+}
+
+int runsWidth(const std::vector<Run>& runs) {
+  int total = 0;
+  for (auto& r : runs) {
+    int w = 0, h = 0;
+    if (TTF_SizeUTF8(r.face, r.text.c_str(), &w, &h) == 0) total += w;
+  }
+  return total;
+}
+
+class TtfMeasurer : public TextMeasurer {
+ public:
+  float width(const std::string& font, float size, const std::string& utf8) override {
+    return measureTextWidth(font, size, utf8);
+  }
+  float lineHeight(const std::string& font, float size) override { return textLineHeight(font, size); }
+};
+
+int measurePixels(float size) { return std::max(1, static_cast<int>(std::lround(size * kMeasureScale))); }
+
+}  // namespace
+
+bool initFonts() {
+  auto& s = state();
+  if (s.ready) return true;
+  if (!TTF_WasInit() && TTF_Init() != 0) {
+    log(std::string("Text drawing unavailable: ") + TTF_GetError());
+    return false;
+  }
+  FcInit();
+  loadFontTable();
+  if (!primaryFace("", measurePixels(12))) {
+    log("No font could be opened; texts are measured by estimate and not drawn");
+    return false;
+  }
+  s.ready = true;
+  setTextMeasurer(std::make_shared<TtfMeasurer>());
+  return true;
+}
+
+void shutdownFonts() {
+  auto& s = state();
+  if (!s.ready && s.faces.empty()) return;
+  setTextMeasurer(nullptr);
+  for (auto& [k, f] : s.faces)
+    if (f) TTF_CloseFont(f);
+  s.faces.clear();
+  s.chains.clear();
+  s.widthCache.clear();
+  s.failedFiles.clear();
+  s.ready = false;
+  if (TTF_WasInit()) TTF_Quit();
+}
+
+bool fontsReady() { return state().ready; }
+
+FontFile resolveFontName(const std::string& name) {
+  const auto& chain = chainFor(name);
+  return chain.empty() ? FontFile{} : chain.front();
+}
+
+float measureTextWidth(const std::string& font, float size, const std::string& utf8) {
+  auto& s = state();
+  if (utf8.empty() || size <= 0) return 0;
+  int px = measurePixels(size);
+  std::string key = font + '\x1f' + std::to_string(px) + '\x1f' + utf8;
+  auto it = s.widthCache.find(key);
+  if (it != s.widthCache.end()) return it->second;
+  // Wrapping asks about many prefixes; a bounded cache keeps that cheap.
+  if (s.widthCache.size() > 20000) s.widthCache.clear();
+  float w = static_cast<float>(runsWidth(splitRuns(font, px, utf8))) / kMeasureScale * (size * kMeasureScale / px);
+  s.widthCache[key] = w;
+  return w;
+}
+
+float textLineHeight(const std::string& font, float size) {
+  if (size <= 0) return 0;
+  int px = measurePixels(size);
+  return static_cast<float>(lineSkipPixels(font, px)) / kMeasureScale * (size * kMeasureScale / px);
+}
+
+int lineSkipPixels(const std::string& font, int pixelSize) {
+  TTF_Font* f = primaryFace(font, pixelSize);
+  return f ? TTF_FontLineSkip(f) : static_cast<int>(std::lround(pixelSize * 1.2));
+}
+
+SDL_Surface* renderTextLine(const std::string& font, int pixelSize, const std::string& utf8) {
+  auto runs = splitRuns(font, pixelSize, utf8);
+  if (runs.empty()) return nullptr;
+  int ascent = 0, descent = 0;
+  std::vector<SDL_Surface*> parts;
+  for (auto& r : runs) {
+    ascent = std::max(ascent, TTF_FontAscent(r.face));
+    descent = std::max(descent, -TTF_FontDescent(r.face));
+  }
+  TTF_Font* primary = runs.front().face;
+  if (TTF_Font* p = primaryFace(font, pixelSize)) primary = p;
+  int height = std::max(ascent + descent, TTF_FontHeight(primary));
+  int width = runsWidth(runs);
+  if (width <= 0) return nullptr;
+  SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+  if (!out) return nullptr;
+  SDL_FillRect(out, nullptr, SDL_MapRGBA(out->format, 255, 255, 255, 0));
+  int x = 0;
+  for (auto& r : runs) {
+    SDL_Surface* part = TTF_RenderUTF8_Blended(r.face, r.text.c_str(), SDL_Color{255, 255, 255, 255});
+    if (!part) continue;
+    // Faces differ in ascent: line the runs up on one baseline.
+    SDL_Rect dst{x, ascent - TTF_FontAscent(r.face), part->w, part->h};
+    // Blend, so a glyph that overhangs its advance does not erase its neighbour.
+    SDL_SetSurfaceBlendMode(part, SDL_BLENDMODE_BLEND);
+    SDL_BlitSurface(part, nullptr, out, &dst);
+    int w = 0, h = 0;
+    TTF_SizeUTF8(r.face, r.text.c_str(), &w, &h);
+    x += w;
+    SDL_FreeSurface(part);
+  }
+  return out;
+}
+
+}  // namespace pf

@@ -1,0 +1,651 @@
+#include "platform/renderer.h"
+
+#include <SDL2/SDL2_gfxPrimitives.h>
+#include <SDL2/SDL_image.h>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <set>
+#include <vector>
+
+#include "platform/files.h"
+#include "platform/fonts.h"
+#include "platform/log.h"
+
+namespace pf {
+
+Letterbox computeLetterbox(int pixelWidth, int pixelHeight, float contentWidth, float contentHeight) {
+  Letterbox lb;
+  lb.pixelWidth = std::max(1, pixelWidth);
+  lb.pixelHeight = std::max(1, pixelHeight);
+  lb.scale = std::min(lb.pixelWidth / contentWidth, lb.pixelHeight / contentHeight);
+  float visibleW = lb.pixelWidth / lb.scale, visibleH = lb.pixelHeight / lb.scale;
+  // The content sits in the middle; the spare area splits evenly on both sides.
+  lb.visible = {-(visibleW - contentWidth) / 2, -(visibleH - contentHeight) / 2, visibleW, visibleH};
+  lb.originX = -lb.visible.x * lb.scale;
+  lb.originY = -lb.visible.y * lb.scale;
+  return lb;
+}
+
+namespace {
+
+bool isAbsolute(const std::string& p) { return !p.empty() && p.front() == '/'; }
+
+std::string withSuffix(const std::string& name, const std::string& suffix) {
+  size_t slash = name.find_last_of('/');
+  size_t dot = name.find_last_of('.');
+  if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return name + suffix;
+  return name.substr(0, dot) + suffix + name.substr(dot);
+}
+
+std::string locate(const std::string& name) { return isAbsolute(name) ? name : resourcePath(name); }
+
+}  // namespace
+
+ImageFile chooseImageFile(const std::string& resourceName, float pixelsPerUnit) {
+  struct Variant {
+    float minScale;
+    const char* suffix;
+    int factor;
+  };
+  static const Variant variants[] = {{3.0f, "@4x", 4}, {1.5f, "@2x", 2}};
+  for (const auto& v : variants) {
+    if (pixelsPerUnit < v.minScale) continue;
+    std::string candidate = locate(withSuffix(resourceName, v.suffix));
+    if (fileExists(candidate)) return {candidate, v.factor};
+  }
+  return {locate(resourceName), 1};
+}
+
+// ---- Triangle geometry with soft edges ---------------------------------------------
+
+namespace {
+
+struct Geometry {
+  std::vector<SDL_Vertex> verts;
+  std::vector<int> indices;
+  void clear() {
+    verts.clear();
+    indices.clear();
+  }
+  int add(Point p, SDL_Color c) {
+    verts.push_back({{p.x, p.y}, c, {0, 0}});
+    return static_cast<int>(verts.size()) - 1;
+  }
+  void tri(int a, int b, int c) { indices.insert(indices.end(), {a, b, c}); }
+};
+
+SDL_Color withAlpha(Color c, float alpha) {
+  return {c.r, c.g, c.b, static_cast<uint8_t>(std::clamp(c.a * alpha, 0.0f, 255.0f) + 0.5f)};
+}
+
+// Drops points that repeat the previous one (and the closing point for rings).
+std::vector<Point> dedupe(const std::vector<Point>& in, bool closed) {
+  std::vector<Point> out;
+  for (auto& p : in)
+    if (out.empty() || std::fabs(p.x - out.back().x) + std::fabs(p.y - out.back().y) > 0.01f) out.push_back(p);
+  if (closed && out.size() > 2 && std::fabs(out.front().x - out.back().x) + std::fabs(out.front().y - out.back().y) <= 0.01f)
+    out.pop_back();
+  return out;
+}
+
+float signedArea(const std::vector<Point>& p) {
+  float a = 0;
+  for (size_t i = 0; i < p.size(); ++i) {
+    const Point& q = p[i];
+    const Point& r = p[(i + 1) % p.size()];
+    a += q.x * r.y - r.x * q.y;
+  }
+  return a / 2;
+}
+
+bool isConvex(const std::vector<Point>& p) {
+  int sign = 0;
+  for (size_t i = 0; i < p.size(); ++i) {
+    const Point &a = p[i], &b = p[(i + 1) % p.size()], &c = p[(i + 2) % p.size()];
+    float cross = (b.x - a.x) * (c.y - b.y) - (b.y - a.y) * (c.x - b.x);
+    if (std::fabs(cross) < 1e-4f) continue;
+    int s = cross > 0 ? 1 : -1;
+    if (sign && s != sign) return false;
+    sign = s;
+  }
+  return true;
+}
+
+Point normalized(Point v) {
+  float len = std::hypot(v.x, v.y);
+  return len > 1e-6f ? Point{v.x / len, v.y / len} : Point{0, 0};
+}
+
+// Per-point offset directions: outward for closed rings, to one side for open
+// paths, mitred at corners (limited so sharp spikes do not shoot off).
+std::vector<Point> offsetDirections(const std::vector<Point>& p, bool closed) {
+  size_t n = p.size();
+  std::vector<Point> edgeNormal(n);
+  float orient = closed && signedArea(p) < 0 ? -1.0f : 1.0f;
+  size_t edges = closed ? n : n - 1;
+  for (size_t i = 0; i < edges; ++i) {
+    Point d = normalized({p[(i + 1) % n].x - p[i].x, p[(i + 1) % n].y - p[i].y});
+    edgeNormal[i] = {d.y * orient, -d.x * orient};
+  }
+  std::vector<Point> dir(n);
+  for (size_t i = 0; i < n; ++i) {
+    bool hasPrev = closed || i > 0, hasNext = closed || i < edges;
+    Point prev = hasPrev ? edgeNormal[(i + edges - 1) % edges] : edgeNormal[i];
+    Point next = hasNext ? edgeNormal[i % edges] : prev;
+    Point m = normalized({prev.x + next.x, prev.y + next.y});
+    float cosHalf = std::max(0.35f, m.x * next.x + m.y * next.y);
+    dir[i] = {m.x / cosHalf, m.y / cosHalf};
+  }
+  return dir;
+}
+
+// Adds the band between the rings at offsets dA and dB (pixels, + outward), with a
+// colour at each ring; a band whose colours differ in alpha is a soft edge.
+void addBand(Geometry& g, const std::vector<Point>& p, const std::vector<Point>& dir, bool closed, float dA,
+             SDL_Color cA, float dB, SDL_Color cB) {
+  size_t n = p.size();
+  int base = static_cast<int>(g.verts.size());
+  for (size_t i = 0; i < n; ++i) {
+    g.add({p[i].x + dir[i].x * dA, p[i].y + dir[i].y * dA}, cA);
+    g.add({p[i].x + dir[i].x * dB, p[i].y + dir[i].y * dB}, cB);
+  }
+  size_t segs = closed ? n : n - 1;
+  for (size_t i = 0; i < segs; ++i) {
+    int a0 = base + 2 * static_cast<int>(i), a1 = a0 + 1;
+    int b0 = base + 2 * static_cast<int>((i + 1) % n), b1 = b0 + 1;
+    g.tri(a0, a1, b1);
+    g.tri(a0, b1, b0);
+  }
+}
+
+void fillConvexGeometry(Geometry& g, const std::vector<Point>& p, SDL_Color c) {
+  float minX = p[0].x, maxX = p[0].x, minY = p[0].y, maxY = p[0].y;
+  for (auto& q : p) {
+    minX = std::min(minX, q.x), maxX = std::max(maxX, q.x);
+    minY = std::min(minY, q.y), maxY = std::max(maxY, q.y);
+  }
+  auto dir = offsetDirections(p, true);
+  // Shapes a few pixels across are too small for a soft edge to stay inside them.
+  float soft = (maxX - minX < 3 || maxY - minY < 3) ? 0.0f : 0.5f;
+  // Fan from the centre: a fan from a corner makes slivers the software
+  // rasteriser drops.
+  Point centre{0, 0};
+  for (auto& q : p) centre = {centre.x + q.x, centre.y + q.y};
+  int mid = g.add({centre.x / p.size(), centre.y / p.size()}, c);
+  int base = static_cast<int>(g.verts.size());
+  int n = static_cast<int>(p.size());
+  for (int i = 0; i < n; ++i) g.add({p[i].x - dir[i].x * soft, p[i].y - dir[i].y * soft}, c);
+  for (int i = 0; i < n; ++i) g.tri(mid, base + i, base + (i + 1) % n);
+  if (soft > 0) addBand(g, p, dir, true, -soft, c, soft, SDL_Color{c.r, c.g, c.b, 0});
+}
+
+void strokeGeometry(Geometry& g, const std::vector<Point>& p, bool closed, float widthPx, SDL_Color c) {
+  if (widthPx < 1) {
+    c.a = static_cast<uint8_t>(c.a * std::max(widthPx, 0.0f));
+    widthPx = 1;
+  }
+  auto dir = offsetDirections(p, closed);
+  SDL_Color clear{c.r, c.g, c.b, 0};
+  float h = widthPx / 2;
+  if (h - 0.5f > 0) addBand(g, p, dir, closed, -(h - 0.5f), c, h - 0.5f, c);
+  addBand(g, p, dir, closed, h - 0.5f, c, h + 0.5f, clear);
+  addBand(g, p, dir, closed, -(h - 0.5f), c, -(h + 0.5f), clear);
+}
+
+struct ClipRect {
+  bool active = false;
+  SDL_Rect rect{};
+};
+
+}  // namespace
+
+// ---- Renderer --------------------------------------------------------------------------
+
+struct Renderer::Impl {
+  SDL_Renderer* sdl;
+  bool isScreen;
+  Letterbox box;
+  int64_t framesDrawn = 0;
+  Geometry geo;
+
+  struct ImageTex {
+    SDL_Texture* tex = nullptr;
+    int w = 0, h = 0, factor = 1;
+  };
+  std::map<std::string, ImageTex> images;  // by resource name and density bucket
+  struct TextTex {
+    SDL_Texture* tex = nullptr;
+    int w = 0, h = 0;
+    int64_t lastUsed = 0;
+  };
+  std::map<std::string, TextTex> texts;  // by font, pixel size and line
+  std::set<std::string> reported;
+  ClipRect clip;
+
+  Impl(SDL_Renderer* r, bool screen) : sdl(r), isScreen(screen) {}
+
+  void reportOnce(const std::string& key, const std::string& line) {
+    if (reported.insert(key).second) log(line);
+  }
+
+  // --- output of triangles ---
+  void flushGeometry() {
+    if (geo.indices.empty()) return;
+    SDL_SetRenderDrawBlendMode(sdl, SDL_BLENDMODE_BLEND);
+    SDL_RenderGeometry(sdl, nullptr, geo.verts.data(), static_cast<int>(geo.verts.size()), geo.indices.data(),
+                       static_cast<int>(geo.indices.size()));
+    geo.clear();
+  }
+
+  void fillPolygon(const std::vector<Point>& raw, SDL_Color c) {
+    if (c.a == 0) return;
+    auto p = dedupe(raw, true);
+    if (p.size() < 3) return;
+    if (isConvex(p)) {
+      fillConvexGeometry(geo, p, c);
+      flushGeometry();
+      return;
+    }
+    // Concave outlines: even-odd scanline fill, then a smoothed edge.
+    std::vector<Sint16> vx, vy;
+    for (auto& q : p) {
+      vx.push_back(static_cast<Sint16>(std::lround(std::clamp(q.x, -32000.0f, 32000.0f))));
+      vy.push_back(static_cast<Sint16>(std::lround(std::clamp(q.y, -32000.0f, 32000.0f))));
+    }
+    filledPolygonRGBA(sdl, vx.data(), vy.data(), static_cast<int>(p.size()), c.r, c.g, c.b, c.a);
+    aapolygonRGBA(sdl, vx.data(), vy.data(), static_cast<int>(p.size()), c.r, c.g, c.b, c.a);
+  }
+
+  void strokePath(const std::vector<Point>& raw, bool closed, float widthPx, SDL_Color c) {
+    if (c.a == 0 || widthPx <= 0) return;
+    auto p = dedupe(raw, closed);
+    if (p.size() < 2) return;
+    strokeGeometry(geo, p, closed && p.size() > 2, widthPx, c);
+    flushGeometry();
+  }
+
+  // --- textures ---
+  ImageTex& image(const std::string& name) {
+    float s = box.scale;
+    int bucket = s >= 3 ? 4 : s >= 1.5f ? 2 : 1;
+    std::string key = name + '|' + std::to_string(bucket);
+    auto it = images.find(key);
+    if (it != images.end()) return it->second;
+    ImageTex t;
+    ImageFile file = chooseImageFile(name, s);
+    SDL_Surface* surf = IMG_Load(file.path.c_str());
+    if (!surf) {
+      reportOnce("img:" + name, "Image " + name + " could not be loaded (" + IMG_GetError() + "); showing a stand-in");
+    } else {
+      t.tex = SDL_CreateTextureFromSurface(sdl, surf);
+      t.w = surf->w;
+      t.h = surf->h;
+      t.factor = file.factor;
+      SDL_FreeSurface(surf);
+      if (t.tex) SDL_SetTextureScaleMode(t.tex, SDL_ScaleModeLinear);
+      else reportOnce("img:" + name, "Image " + name + " could not be drawn: " + SDL_GetError());
+    }
+    return images.emplace(key, t).first->second;
+  }
+
+  TextTex* text(const std::string& font, int px, const std::string& line) {
+    std::string key = font + '\x1f' + std::to_string(px) + '\x1f' + line;
+    auto it = texts.find(key);
+    if (it == texts.end()) {
+      TextTex t;
+      if (SDL_Surface* surf = renderTextLine(font, px, line)) {
+        t.tex = SDL_CreateTextureFromSurface(sdl, surf);
+        t.w = surf->w;
+        t.h = surf->h;
+        SDL_FreeSurface(surf);
+        if (t.tex) SDL_SetTextureBlendMode(t.tex, SDL_BLENDMODE_BLEND);
+      }
+      it = texts.emplace(key, t).first;
+    }
+    it->second.lastUsed = framesDrawn;
+    return it->second.tex ? &it->second : nullptr;
+  }
+
+  void evictTexts() {
+    // Texts not drawn for three seconds go; a changing clock text would pile up otherwise.
+    for (auto it = texts.begin(); it != texts.end();) {
+      if (framesDrawn - it->second.lastUsed > 90) {
+        if (it->second.tex) SDL_DestroyTexture(it->second.tex);
+        it = texts.erase(it);
+      } else {
+        ++it;
+      }
+    }
+  }
+
+  // Draws `src` of a texture onto the local box `r` under m, keeping rotation and
+  // mirroring (a skew from scaling a rotated parent is not kept).
+  void drawTexture(SDL_Texture* tex, const SDL_Rect& src, const Box& r, const Affine& m, Color mod, float alpha) {
+    SDL_SetTextureColorMod(tex, mod.r, mod.g, mod.b);
+    SDL_SetTextureAlphaMod(tex, static_cast<Uint8>(std::clamp(mod.a * alpha, 0.0f, 255.0f) + 0.5f));
+    float sx = std::hypot(m.a, m.b), sy = std::hypot(m.c, m.d);
+    Point c = m.apply({r.x + r.w / 2, r.y + r.h / 2});
+    float w = r.w * sx, h = r.h * sy;
+    SDL_FRect dst{c.x - w / 2, c.y - h / 2, w, h};
+    bool mirrored = m.a * m.d - m.b * m.c < 0;
+    if (std::fabs(m.b) < 1e-6f && std::fabs(m.c) < 1e-6f && m.a > 0 && m.d > 0) {
+      SDL_RenderCopyF(sdl, tex, &src, &dst);
+      return;
+    }
+    double angle = std::atan2(m.b, m.a) * 180.0 / M_PI;
+    SDL_RenderCopyExF(sdl, tex, &src, &dst, angle, nullptr, mirrored ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE);
+  }
+
+  void standIn(const Box& r, const Affine& m, float alpha) {
+    fillPolygon(corners(r, m), withAlpha({255, 0, 255, 255}, alpha));
+  }
+
+  static std::vector<Point> corners(const Box& r, const Affine& m) {
+    return {m.apply({r.x, r.y}), m.apply({r.x + r.w, r.y}), m.apply({r.x + r.w, r.y + r.h}), m.apply({r.x, r.y + r.h})};
+  }
+
+  static float strokePixels(const DisplayObject& o, const Affine& m) {
+    return o.strokeWidth * std::sqrt(std::fabs(m.a * m.d - m.b * m.c));
+  }
+
+  // --- per kind ---
+  void drawRect(const RectObject& o, const Affine& m, float alpha) {
+    Box r = o.localBounds();
+    std::vector<Point> pts;
+    float rad = std::min({o.cornerRadius, r.w / 2, r.h / 2});
+    if (rad <= 0) {
+      SDL_Color fc = withAlpha(o.fill, alpha);
+      if (std::fabs(m.b) < 1e-6f && std::fabs(m.c) < 1e-6f && o.strokeWidth <= 0) {
+        // Upright rectangles are the common case: one fill, no triangles.
+        if (fc.a == 0) return;
+        Point a = m.apply({r.x, r.y}), b = m.apply({r.x + r.w, r.y + r.h});
+        SDL_FRect f{std::min(a.x, b.x), std::min(a.y, b.y), std::fabs(b.x - a.x), std::fabs(b.y - a.y)};
+        SDL_SetRenderDrawBlendMode(sdl, SDL_BLENDMODE_BLEND);
+        SDL_SetRenderDrawColor(sdl, fc.r, fc.g, fc.b, fc.a);
+        SDL_RenderFillRectF(sdl, &f);
+        return;
+      }
+      pts = corners(r, m);
+    } else {
+      float s = std::sqrt(std::fabs(m.a * m.d - m.b * m.c));
+      int steps = std::clamp(static_cast<int>(rad * s / 2), 3, 16);
+      const float cx[4] = {r.x + r.w - rad, r.x + r.w - rad, r.x + rad, r.x + rad};
+      const float cy[4] = {r.y + rad, r.y + r.h - rad, r.y + r.h - rad, r.y + rad};
+      for (int k = 0; k < 4; ++k) {
+        for (int i = 0; i <= steps; ++i) {
+          float t = static_cast<float>(M_PI / 2) * (k - 1 + static_cast<float>(i) / steps);
+          pts.push_back(m.apply({cx[k] + rad * std::cos(t), cy[k] + rad * std::sin(t)}));
+        }
+      }
+    }
+    fillPolygon(pts, withAlpha(o.fill, alpha));
+    strokePath(pts, true, strokePixels(o, m), withAlpha(o.stroke, alpha));
+  }
+
+  void drawCircle(const CircleObject& o, const Affine& m, float alpha) {
+    Box r = o.localBounds();
+    float cx = r.x + r.w / 2, cy = r.y + r.h / 2;
+    float px = o.radius * std::max(std::hypot(m.a, m.b), std::hypot(m.c, m.d));
+    int n = std::clamp(static_cast<int>(px * 1.5f), 12, 160);
+    std::vector<Point> pts;
+    pts.reserve(n);
+    for (int i = 0; i < n; ++i) {
+      float t = static_cast<float>(2 * M_PI * i / n);
+      pts.push_back(m.apply({cx + o.radius * std::cos(t), cy + o.radius * std::sin(t)}));
+    }
+    fillPolygon(pts, withAlpha(o.fill, alpha));
+    strokePath(pts, true, strokePixels(o, m), withAlpha(o.stroke, alpha));
+  }
+
+  void drawPath(const PathObject& o, const Affine& m, float alpha) {
+    std::vector<Point> pts;
+    pts.reserve(o.points.size());
+    for (auto& q : o.points) pts.push_back(m.apply(q));
+    bool closed = o.kind() == DisplayObject::Kind::Polygon;
+    if (closed) fillPolygon(pts, withAlpha(o.fill, alpha));
+    strokePath(pts, closed, strokePixels(o, m), withAlpha(o.stroke, alpha));
+  }
+
+  static Color multiply(Color a, Color b) {
+    return {static_cast<uint8_t>(a.r * b.r / 255), static_cast<uint8_t>(a.g * b.g / 255),
+            static_cast<uint8_t>(a.b * b.b / 255), static_cast<uint8_t>(a.a * b.a / 255)};
+  }
+
+  void drawImage(const ImageObject& o, const Affine& m, float alpha) {
+    Box r = o.localBounds();
+    ImageTex& t = image(o.path);
+    if (!t.tex) return standIn(r, m, alpha);
+    drawTexture(t.tex, SDL_Rect{0, 0, t.w, t.h}, r, m, multiply(o.tint, o.fill), alpha);
+  }
+
+  void drawSprite(const SpriteObject& o, const Affine& m, float alpha) {
+    Box r = o.localBounds();
+    if (!o.sheet || o.sheet->frameWidth <= 0 || o.sheet->frameHeight <= 0) return standIn(r, m, alpha);
+    ImageTex& t = image(o.sheet->path);
+    if (!t.tex) return standIn(r, m, alpha);
+    int fw = o.sheet->frameWidth * t.factor, fh = o.sheet->frameHeight * t.factor;
+    int cols = o.sheet->columns > 0 ? o.sheet->columns : std::max(1, t.w / fw);
+    int idx = o.sheetFrame() - 1;
+    SDL_Rect src{(idx % cols) * fw, (idx / cols) * fh, fw, fh};
+    if (src.x + src.w > t.w || src.y + src.h > t.h) {
+      reportOnce("frame:" + o.sheet->path + std::to_string(idx),
+                 "Sprite frame " + std::to_string(idx + 1) + " lies outside the sheet " + o.sheet->path);
+      return standIn(r, m, alpha);
+    }
+    drawTexture(t.tex, src, r, m, multiply(o.tint, o.fill), alpha);
+  }
+
+  void drawText(const TextObject& o, const Affine& m, float alpha) {
+    if (!fontsReady() || o.size <= 0 || o.text().empty()) return;
+    float sy = std::hypot(m.c, m.d);
+    int px = std::clamp(static_cast<int>(std::lround(o.size * sy)), 1, 800);
+    float perUnit = px / o.size;  // glyph pixels per local unit
+    Box r = o.localBounds();
+    float lineH = textMeasurer().lineHeight(o.font, o.size);
+    auto lines = o.lines();
+    for (size_t i = 0; i < lines.size(); ++i) {
+      // A box of fixed height shows the lines that fit (always the first).
+      if (o.boxHeight > 0 && i > 0 && (i + 1) * lineH > o.boxHeight + 0.5f) break;
+      if (lines[i].empty()) continue;
+      TextTex* t = text(o.font, px, lines[i]);
+      if (!t) continue;
+      float w = t->w / perUnit, h = t->h / perUnit;
+      float left = o.align == TextAlign::Left     ? r.x
+                   : o.align == TextAlign::Center ? r.x + (r.w - w) / 2
+                                                  : r.x + r.w - w;
+      drawTexture(t->tex, SDL_Rect{0, 0, t->w, t->h}, Box{left, r.y + i * lineH, w, h}, m, o.fill, alpha);
+    }
+  }
+
+  // --- clipping ---
+  bool pushClip(const Box& local, const Affine& m, ClipRect& saved) {
+    auto pts = corners(local, m);
+    float minX = pts[0].x, maxX = pts[0].x, minY = pts[0].y, maxY = pts[0].y;
+    for (auto& q : pts) {
+      minX = std::min(minX, q.x), maxX = std::max(maxX, q.x);
+      minY = std::min(minY, q.y), maxY = std::max(maxY, q.y);
+    }
+    // Under rotation the clip is the box around the rotated clip area.
+    int l = static_cast<int>(std::lround(minX)), t = static_cast<int>(std::lround(minY));
+    int rr = static_cast<int>(std::lround(maxX)), b = static_cast<int>(std::lround(maxY));
+    if (clip.active) {
+      l = std::max(l, clip.rect.x), t = std::max(t, clip.rect.y);
+      rr = std::min(rr, clip.rect.x + clip.rect.w), b = std::min(b, clip.rect.y + clip.rect.h);
+    }
+    saved = clip;
+    if (rr <= l || b <= t) return false;
+    clip = {true, {l, t, rr - l, b - t}};
+    SDL_RenderSetClipRect(sdl, &clip.rect);
+    return true;
+  }
+
+  void popClip(const ClipRect& saved) {
+    clip = saved;
+    SDL_RenderSetClipRect(sdl, clip.active ? &clip.rect : nullptr);
+  }
+
+  void draw(const DisplayObject& o, const Affine& parentM, float parentAlpha) {
+    if (!o.isVisible) return;
+    float alpha = parentAlpha * std::clamp(o.alpha, 0.0f, 1.0f);
+    if (alpha <= 0.0f) return;
+    Affine m = parentM * o.ownTransform();
+    switch (o.kind()) {
+      case DisplayObject::Kind::Group: {
+        auto& g = static_cast<const Group&>(o);
+        ClipRect saved;
+        if (g.clip && !pushClip(*g.clip, m, saved)) return;
+        for (auto& c : g.children()) draw(*c, m, alpha);
+        if (g.clip) popClip(saved);
+        break;
+      }
+      case DisplayObject::Kind::Rect:
+      case DisplayObject::Kind::RoundedRect: drawRect(static_cast<const RectObject&>(o), m, alpha); break;
+      case DisplayObject::Kind::Circle: drawCircle(static_cast<const CircleObject&>(o), m, alpha); break;
+      case DisplayObject::Kind::Line:
+      case DisplayObject::Kind::Polygon: drawPath(static_cast<const PathObject&>(o), m, alpha); break;
+      case DisplayObject::Kind::Image: drawImage(static_cast<const ImageObject&>(o), m, alpha); break;
+      case DisplayObject::Kind::Sprite: drawSprite(static_cast<const SpriteObject&>(o), m, alpha); break;
+      case DisplayObject::Kind::Text: drawText(static_cast<const TextObject&>(o), m, alpha); break;
+    }
+  }
+
+  void destroyTextures() {
+    for (auto& [k, t] : images)
+      if (t.tex) SDL_DestroyTexture(t.tex);
+    for (auto& [k, t] : texts)
+      if (t.tex) SDL_DestroyTexture(t.tex);
+    images.clear();
+    texts.clear();
+  }
+};
+
+Renderer::Renderer(SDL_Renderer* sdl, bool isScreen) : impl_(std::make_unique<Impl>(sdl, isScreen)) {
+  int w = 320, h = 480;
+  if (sdl) SDL_GetRendererOutputSize(sdl, &w, &h);
+  resize(w, h);
+}
+
+Renderer::~Renderer() {
+  if (screenRenderer() == this) setScreenRenderer(nullptr);
+  impl_->destroyTextures();
+}
+
+void Renderer::resize(int pixelWidth, int pixelHeight) {
+  float oldScale = impl_->box.scale;
+  impl_->box = computeLetterbox(pixelWidth, pixelHeight);
+  if (impl_->isScreen) contentArea().visible = impl_->box.visible;
+  // Texts are drawn at the density; pictures may switch to another variant.
+  if (oldScale != impl_->box.scale) clearCaches();
+}
+
+const Letterbox& Renderer::letterbox() const { return impl_->box; }
+SDL_Renderer* Renderer::sdl() const { return impl_->sdl; }
+
+void Renderer::drawStage() {
+  auto* sdl = impl_->sdl;
+  SDL_RenderSetClipRect(sdl, nullptr);
+  impl_->clip = {};
+  SDL_SetRenderDrawBlendMode(sdl, SDL_BLENDMODE_NONE);
+  SDL_SetRenderDrawColor(sdl, 0, 0, 0, 255);
+  SDL_RenderClear(sdl);
+  impl_->draw(stage(), impl_->box.contentToPixels(), 1.0f);
+  ++impl_->framesDrawn;
+  if (impl_->framesDrawn % 30 == 0) impl_->evictTexts();
+}
+
+void Renderer::drawObject(const DisplayObject& obj, const Affine& toPixels) {
+  Affine parentM = toPixels;
+  float alpha = 1;
+  if (const Group* p = obj.parent()) {
+    parentM = toPixels * p->localToContent();
+    alpha = p->effectiveAlpha();
+  }
+  impl_->draw(obj, parentM, alpha);
+}
+
+bool Renderer::saveOutputPng(const std::string& path) {
+  auto* sdl = impl_->sdl;
+  SDL_RenderFlush(sdl);
+  int w = 0, h = 0;
+  SDL_GetRendererOutputSize(sdl, &w, &h);
+  SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+  bool ok = shot && SDL_RenderReadPixels(sdl, nullptr, SDL_PIXELFORMAT_ARGB8888, shot->pixels, shot->pitch) == 0 &&
+            IMG_SavePNG(shot, path.c_str()) == 0;
+  if (!ok) log("Screenshot " + path + " could not be saved: " + SDL_GetError());
+  if (shot) SDL_FreeSurface(shot);
+  return ok;
+}
+
+void Renderer::clearCaches() { impl_->destroyTextures(); }
+
+size_t Renderer::cachedTextureCount() const { return impl_->images.size() + impl_->texts.size(); }
+
+// ---- Offscreen canvas ----------------------------------------------------------------
+
+SoftwareCanvas::SoftwareCanvas(int pixelWidth, int pixelHeight, bool isScreen) {
+  surface_ = SDL_CreateRGBSurfaceWithFormat(0, std::max(1, pixelWidth), std::max(1, pixelHeight), 32,
+                                            SDL_PIXELFORMAT_ARGB8888);
+  if (surface_) sdl_ = SDL_CreateSoftwareRenderer(surface_);
+  if (!sdl_) {
+    log(std::string("Offscreen drawing unavailable: ") + SDL_GetError());
+    return;
+  }
+  renderer_ = std::make_unique<Renderer>(sdl_, isScreen);
+}
+
+SoftwareCanvas::~SoftwareCanvas() {
+  renderer_.reset();
+  if (sdl_) SDL_DestroyRenderer(sdl_);
+  if (surface_) SDL_FreeSurface(surface_);
+}
+
+Color SoftwareCanvas::pixel(int px, int py) {
+  if (!surface_ || px < 0 || py < 0 || px >= surface_->w || py >= surface_->h) return {0, 0, 0, 0};
+  if (sdl_) SDL_RenderFlush(sdl_);
+  auto* row = static_cast<const uint8_t*>(surface_->pixels) + py * surface_->pitch;
+  Uint32 v = reinterpret_cast<const Uint32*>(row)[px];
+  Color c;
+  SDL_GetRGBA(v, surface_->format, &c.r, &c.g, &c.b, &c.a);
+  return c;
+}
+
+// ---- Screen renderer and group saves ------------------------------------------------
+
+namespace {
+Renderer*& screenSlot() {
+  static Renderer* r = nullptr;
+  return r;
+}
+}  // namespace
+
+Renderer* screenRenderer() { return screenSlot(); }
+void setScreenRenderer(Renderer* r) { screenSlot() = r; }
+
+bool saveGroupAsPng(const Group& group, const std::string& path) {
+  std::string file = isAbsolute(path) ? path : documentsPath(path);
+  float scale = screenRenderer() ? screenRenderer()->letterbox().scale : 2.0f;
+  Box b = group.contentBounds();
+  if (b.empty()) {
+    log("Nothing to save in " + file + ": the group is empty");
+    return false;
+  }
+  int w = std::clamp(static_cast<int>(std::ceil(b.w * scale)), 1, 8192);
+  int h = std::clamp(static_cast<int>(std::ceil(b.h * scale)), 1, 8192);
+  SoftwareCanvas canvas(w, h, false);
+  if (!canvas.ok()) return false;
+  SDL_Renderer* sdl = canvas.renderer().sdl();
+  SDL_SetRenderDrawBlendMode(sdl, SDL_BLENDMODE_NONE);
+  SDL_SetRenderDrawColor(sdl, 0, 0, 0, 0);
+  SDL_RenderClear(sdl);
+  canvas.renderer().drawObject(group, Affine{scale, 0, 0, scale, -b.x * scale, -b.y * scale});
+  SDL_RenderFlush(sdl);
+  if (IMG_SavePNG(canvas.surface(), file.c_str()) != 0) {
+    log("Picture " + file + " could not be saved: " + IMG_GetError());
+    return false;
+  }
+  return true;
+}
+
+}  // namespace pf
