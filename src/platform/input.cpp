@@ -54,6 +54,7 @@ struct LastTap {
   double atMs = -1e9;
   float x = 0, y = 0;
   int count = 0;
+  Weak target;  // the object that took it
 };
 
 struct InputState {
@@ -200,9 +201,6 @@ bool tryIntercept(int touchId, TouchState& t, const TouchEvent& ev) {
 void deliverTap(TouchState& t, float cx, float cy) {
   auto& lt = state().lastTap;
   double now = clock().nowMs();
-  bool again = now - lt.atMs <= kDoubleTapMs && std::hypot(cx - lt.x, cy - lt.y) <= 2 * kTapSlop;
-  lt = {now, cx, cy, again ? lt.count + 1 : 1};
-  TapEvent tap{cx, cy, lt.count, nullptr};
   std::vector<Weak> order;
   for (DisplayObject* o : deliveryOrder(touchRoot(), cx, cy)) order.push_back(weakOf(o));
   for (auto& w : order) {
@@ -210,10 +208,16 @@ void deliverTap(TouchState& t, float cx, float cy) {
     if (!o || !o->onTap) continue;
     bool beganHere = std::any_of(t.beganHits.begin(), t.beganHits.end(), [o](const Weak& b) { return live(b) == o; });
     if (!beganHere) continue;
+    // A second quick tap on the same object at about the same place is a double tap.
+    bool again = live(lt.target) == o && now - lt.atMs <= kDoubleTapMs &&
+                 std::hypot(cx - lt.x, cy - lt.y) <= 2 * kTapSlop;
+    int count = again ? lt.count + 1 : 1;
     auto keep = o->shared_from_this();
     auto handler = o->onTap;
-    tap.target = o;
-    if (handler(tap)) return;
+    if (handler(TapEvent{cx, cy, count, o})) {
+      state().lastTap = {now, cx, cy, count, weakOf(o)};
+      return;
+    }
   }
 }
 
