@@ -325,18 +325,20 @@ void handOverTouch(DisplayObject& obj, const TouchEvent& event) {
   auto& s = state();
   auto it = s.touches.find(event.id);
   if (it == s.touches.end()) return;
-  TouchState& t = it->second;
-  DisplayObject* holder = live(t.focus);
-  if (!holder) holder = live(t.receiver);
-  t.intercepted = true;
-  t.focus = weakOf(&obj);
-  t.receiver = weakOf(&obj);
+  DisplayObject* holder = live(it->second.focus);
+  if (!holder) holder = live(it->second.receiver);
+  it->second.intercepted = true;
   auto keep = obj.shared_from_this();
+  // Tell the old holder first: it may let go of the focus as it hears "cancelled".
   if (holder && holder != &obj) {
     TouchEvent cancel = event;
     cancel.phase = TouchPhase::Cancelled;
     deliver(*holder, cancel);
   }
+  it = s.touches.find(event.id);
+  if (it == s.touches.end()) return;
+  it->second.focus = weakOf(&obj);
+  it->second.receiver = weakOf(&obj);
   deliver(obj, event);
 }
 

@@ -102,7 +102,7 @@ bool Button::handle(const TouchEvent& ev) {
       if (!tracking_) return false;
       tracking_ = false;
       showPressed(false);
-      setFocus(nullptr, ev.id);
+      if (focusOf(ev.id) == this) setFocus(nullptr, ev.id);
       break;
   }
   if (onEvent) {

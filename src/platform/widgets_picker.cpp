@@ -138,7 +138,7 @@ bool PickerWheel::handle(int ci, const TouchEvent& ev) {
     case TouchPhase::Cancelled: {
       if (!c.dragging) return false;
       c.dragging = false;
-      setFocus(nullptr, ev.id);
+      if (focusOf(ev.id) == ev.target) setFocus(nullptr, ev.id);
       if (ev.phase == TouchPhase::Cancelled) {
         settleOn(ci + 1, c.selected, false);
         break;

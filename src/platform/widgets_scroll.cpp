@@ -173,7 +173,7 @@ void ScrollView::dragTo(const TouchEvent& ev) {
 
 void ScrollView::endDrag(const TouchEvent& ev) {
   dragging_ = false;
-  setFocus(nullptr, ev.id);
+  if (focusOf(ev.id) == this) setFocus(nullptr, ev.id);
   Point lo = minContentPosition();
   if (pos_.x > 0 || pos_.y > 0 || pos_.x < lo.x || pos_.y < lo.y) scrollToPosition(pos_.x, pos_.y, kSpringBackMs);
   // The listener comes last so that a snap it starts replaces the spring back.

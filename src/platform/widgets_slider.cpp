@@ -83,7 +83,7 @@ bool Slider::handle(const TouchEvent& ev) {
   }
   if (ends) {
     dragging_ = false;
-    setFocus(nullptr, ev.id);
+    if (focusOf(ev.id) == this) setFocus(nullptr, ev.id);
   }
   return true;
 }
