@@ -1,0 +1,106 @@
+// Sliders and picker wheels: values from drags and taps, and what the listeners hear.
+#include <string>
+#include <vector>
+
+#include "widgets_test_support.h"
+
+using namespace pf;
+
+namespace {
+
+class SliderTest : public pftest::EngineTest {
+ protected:
+  std::vector<int> heard;
+  Ref<Slider> slider;
+
+  void SetUp() override {
+    EngineTest::SetUp();
+    SliderOptions o;
+    o.id = "MusicSlider";
+    o.left = 60;
+    o.top = 100;
+    o.width = 200;
+    o.value = 50;
+    o.listener = [this](const SliderEvent& ev) {
+      EXPECT_EQ(ev.id, "MusicSlider");
+      heard.push_back(ev.value);
+    };
+    slider = newSlider(nullptr, o);
+  }
+};
+
+TEST_F(SliderTest, DragSetsTheValueAndKeepsTheTouchOffTheTrack) {
+  float y = 100 + kSliderHeight / 2;
+  drag(slider->contentXFor(50), y, slider->contentXFor(80), y + 60, 3);  // ends well below the slider
+  EXPECT_EQ(slider->value(), 80);
+  EXPECT_EQ(heard, (std::vector<int>{60, 70, 80}));
+  heard.clear();
+  drag(slider->contentXFor(80), y, 0, y, 2);  // past the left end
+  EXPECT_EQ(slider->value(), 0);
+  EXPECT_EQ(heard.back(), 0);
+}
+
+TEST_F(SliderTest, TouchOnTheTrackJumpsThereAndSetValueIsSilent) {
+  injectTap(slider->contentXFor(25), 100 + kSliderHeight / 2);
+  EXPECT_EQ(slider->value(), 25);
+  EXPECT_EQ(heard, std::vector<int>{25});
+  slider->setValue(140);
+  EXPECT_EQ(slider->value(), 100);
+  EXPECT_EQ(heard.size(), 1u);
+}
+
+class PickerTest : public pftest::EngineTest {
+ protected:
+  std::vector<std::string> heard;
+  Ref<PickerWheel> picker;
+
+  void SetUp() override {
+    EngineTest::SetUp();
+    PickerOptions o;
+    o.left = 20;
+    o.top = 100;
+    o.width = 280;
+    o.columns = {PickerColumn{{"Alpha", "Bravo", "Charlie", "Delta", "Echo"}, 1}, PickerColumn{{"x", "y"}, 2}};
+    o.listener = [this](const PickerEvent& ev) {
+      heard.push_back(std::to_string(ev.column) + ":" + ev.selected.value);
+    };
+    picker = newPickerWheel(nullptr, o);
+  }
+  std::string selected(int column) { return picker->getValues()[column - 1].value; }
+};
+
+TEST_F(PickerTest, DraggingUpTwoRowsSelectsTwoFurtherOn) {
+  Point band = picker->rowCentre(1, 1);
+  drag(band.x, band.y, band.x, band.y - 2 * picker->rowHeight() - 5);
+  runMs(200);
+  EXPECT_EQ(selected(1), "Charlie");
+  EXPECT_EQ(picker->getValues()[0].index, 3);
+  EXPECT_EQ(selected(2), "y");  // the other column is untouched
+  EXPECT_EQ(heard, std::vector<std::string>{"1:Charlie"});
+  // Settled on the row: its centre is back in the band.
+  EXPECT_NEAR(picker->rowCentre(1, 3).y, band.y, 0.01);
+}
+
+TEST_F(PickerTest, TapOnARowBelowTheBandSelectsItAndDragsStopAtTheEnds) {
+  Point next = picker->rowCentre(1, 2);
+  injectTap(next.x, next.y);
+  runMs(200);
+  EXPECT_EQ(selected(1), "Bravo");
+
+  Point band = picker->rowCentre(1, 2);
+  drag(band.x, band.y, band.x, band.y - 20 * picker->rowHeight());
+  runMs(200);
+  EXPECT_EQ(selected(1), "Echo");
+  drag(band.x, band.y, band.x, band.y + 20 * picker->rowHeight());
+  runMs(200);
+  EXPECT_EQ(selected(1), "Alpha");
+}
+
+TEST_F(PickerTest, SelectRowClampsAndIsSilent) {
+  picker->selectRow(1, 99);
+  EXPECT_EQ(selected(1), "Echo");
+  picker->selectRow(3, 1);  // no such column
+  EXPECT_TRUE(heard.empty());
+}
+
+}  // namespace
