@@ -2,10 +2,7 @@
 
 #include "platform/device.h"
 #include "platform/log.h"
-#if __has_include("platform/services.h")
 #include "platform/services.h"
-#define KV_HAVE_SERVICES 1
-#endif
 #include "shell/career_records.h"
 #include "shell/constants.h"
 #include "shell/game_state.h"
@@ -14,14 +11,11 @@ namespace kv {
 
 bool tagPlayerForNotifications() {
   if (thePlayer.NotificationOffered != 1) return true;
-#ifdef KV_HAVE_SERVICES
-  auto& push = pf::push();
-  push.sendTag("Build", versionString);
-  push.sendTag("DBVersion", std::to_string(dbVersion));
-  push.sendTag("Language", pf::locale());
-  push.sendTag("UniqueID", thePlayer.UniqueID);
-  push.sendTag("SeasonCount", std::to_string(theSeasonsComp.size()));
-#endif
+  pf::pushNotifications().sendTags({{"Build", versionString},
+                                     {"DBVersion", std::to_string(dbVersion)},
+                                     {"Language", pf::locale()},
+                                     {"UniqueID", thePlayer.UniqueID},
+                                     {"SeasonCount", std::to_string(theSeasonsComp.size())}});
   return true;
 }
 

@@ -10,10 +10,7 @@
 #include "platform/display.h"
 #include "platform/log.h"
 #include "platform/random.h"
-#if __has_include("platform/services.h")
 #include "platform/services.h"
-#define KV_HAVE_SERVICES 1
-#endif
 #include "platform/settings.h"
 #include "platform/timers.h"
 #include "race/frame_tick.h"
@@ -44,32 +41,26 @@ void DidReceiveRemoteNotification(const std::string& message) {
 }
 
 void startServices() {
-#ifdef KV_HAVE_SERVICES
   auto& analytics = pf::analytics();
   analytics.configureBuild(versionString);
   analytics.configureUserId(pf::deviceId());
-  analytics.init(pf::setting("analytics.game_key"), pf::setting("analytics.game_secret"));
+  analytics.initialize(pf::setting("analytics.game_key"), pf::setting("analytics.game_secret"));
 
-  pf::advertising().init(
-      device.isAndroid ? pf::setting("ads.app_key_android") : pf::setting("ads.app_key_ios"),
-      /*testMode=*/false, [](const pf::AdEvent& e) {
+  pf::advertising().initialize(
+      [](const pf::AdEvent& e) {
         pf::log("Ad event: " + e.phase);
         if (e.phase == "failed")
-          pf::log("Ad failed: type=" + e.type + " isError=" + (e.isError ? "true" : "false") + " response=" + e.response);
-      });
+          pf::log("Ad failed: type=" + e.type + " isError=" + (e.isError ? "true" : "false") +
+                  " response=" + e.response);
+      },
+      pf::setting(device.isAndroid ? "ads.app_key_android" : "ads.app_key_ios"), /*testMode=*/false);
 
-  auto& push = pf::push();
+  auto& push = pf::pushNotifications();
   push.setAutoRegister(false);
-  push.init(pf::setting("push.app_id"), pf::setting("push.sender_id"),
-            [](const std::string& message, const std::string&, const std::string&) {
-              DidReceiveRemoteNotification(message);
-            });
-  if (device.isAndroid) {
-    push.sendTag("Build", versionString);
-    push.sendTag("DBVersion", std::to_string(dbVersion));
-    push.sendTag("Language", pf::locale());
-  }
-#endif
+  push.initialize(pf::setting("push.app_id"), pf::setting("push.sender_id"),
+                  [](const std::string& message, const std::string&, bool) { DidReceiveRemoteNotification(message); });
+  if (device.isAndroid)
+    push.sendTags({{"Build", versionString}, {"DBVersion", std::to_string(dbVersion)}, {"Language", pf::locale()}});
 }
 
 void buildLoaderOverlay() {

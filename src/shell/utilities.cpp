@@ -10,10 +10,7 @@
 #include "platform/audio.h"
 #include "platform/log.h"
 #include "platform/settings.h"
-#if __has_include("platform/services.h")
 #include "platform/services.h"
-#define KV_HAVE_SERVICES 1
-#endif
 #include "menu/main_menu.h"
 #include "shell/constants.h"
 #include "shell/device_flags.h"
@@ -22,14 +19,12 @@
 #include "shell/season_record.h"
 #include "shell/sounds_fonts.h"
 #include "race/race_record.h"
+#include "screen/screen_services.h"
 
 namespace kv {
 
-// The race screen's dialog and the race set-up live with the screen and race
-// code; until they are linked in, the back key in a race only stops the effects
-// and the old race button only leaves the menu (weak: resolved when present).
-bool showSimulatorMessageDialog(RaceSimulatorRecord& record, int dialogType, const std::string& message)
-    __attribute__((weak));
+// The race set-up lives with the race code; until it is linked in, the old race
+// button only leaves the menu (weak: resolved when present).
 bool showRace(int raceIndex) __attribute__((weak));
 
 namespace {
@@ -102,11 +97,13 @@ bool makeAnalyticsCall(const std::string& kind, const FieldRecord& fields) {
   if (kind != "design") return true;
   const std::string eventId = fields.value("event_id", std::string());
   const FieldRecord area = fields.contains("area") ? fields["area"] : FieldRecord();
-  // The analytics value is the area (a language code, a source id), as the
-  // reports have always been read.
-#ifdef KV_HAVE_SERVICES
-  pf::analytics().addDesignEvent(eventId, area.is_null() ? std::string() : (area.is_string() ? area.get<std::string>() : area.dump()));
-#endif
+  // The analytics value is the area. The service takes numbers only, so a text
+  // area (a language code) travels as the event id's last part instead of being
+  // lost in a value the service would reject.
+  if (area.is_number()) pf::analytics().designEvent(eventId, area.get<double>());
+  else if (area.is_string() && !area.get<std::string>().empty())
+    pf::analytics().designEvent(eventId + ":" + area.get<std::string>(), std::nullopt);
+  else pf::analytics().designEvent(eventId, std::nullopt);
   pf::log("String: " + eventId + " First part: " + getFirstPart(eventId));
   FieldRecord marketing = {{"detail", getTheRest(eventId)}};
   marketing["area"] = area;
@@ -149,16 +146,12 @@ bool updateGNAchievement(int achievementType, double percentComplete) {
   if (!loggedIntoGN) return true;
   if (device.isApple) {
     const std::string id = gameCenterAchievementId(achievementType);
-#ifdef KV_HAVE_SERVICES
     if (!id.empty()) pf::gameNetwork().unlockAchievement(id, percentComplete, /*showBanner=*/true);
-#endif
     onGameNetworkRequestResult("unlockAchievement");
   } else if (device.isGoogle) {
     if (achievementType == GNAchTypeSeason && percentComplete < 100) return true;
     const std::string id = googleAchievementId(achievementType);
-#ifdef KV_HAVE_SERVICES
     if (!id.empty()) pf::gameNetwork().unlockAchievement(id, 100, false);
-#endif
   }
   return true;
 }
@@ -174,7 +167,7 @@ bool onKeyEvent(const std::string& phase, const std::string& keyName) {
   if (myGameStatus == gameStatusRace) {
     pf::stop(sndChannelSfx);
     // No eventHold here: the race runs on behind the dialog until it is answered.
-    if (showSimulatorMessageDialog) showSimulatorMessageDialog(objRace, raceDialogTypeQuit, getText("Util:04"));
+    showSimulatorMessageDialog(objRace, raceDialogTypeQuit, getText("Util:04"));
     return true;
   }
   return false;

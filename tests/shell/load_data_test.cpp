@@ -1,0 +1,225 @@
+// Loading the career tables from a freshly built database, and what loading does
+// with a database that lacks what it expects.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include "database/seed_news.h"
+#include "shell/career_records.h"
+#include "shell/constants.h"
+#include "shell/dictionary.h"
+#include "shell/load_data.h"
+#include "shell_fixture.h"
+
+namespace {
+
+class LoadDataTest : public ShellHome {
+ protected:
+  void SetUp() override {
+    ShellHome::SetUp();
+    ASSERT_TRUE(kv::dbSetup());
+    log();
+  }
+  void loadWithLanguage(const std::string& stored) {
+    kv::queryDB(0, "UPDATE ovPlayer SET Language = ?;", stored);
+    kv::LoadData();
+  }
+};
+
+TEST_F(LoadDataTest, FreshDatabaseFillsEveryTable) {
+  ASSERT_TRUE(kv::LoadData());
+  const std::string text = log();
+
+  ASSERT_EQ(kv::theYears.size(), 7u);
+  int largest = 0;
+  for (int y = 1; y <= 7; ++y) {
+    SCOPED_TRACE("year " + std::to_string(y));
+    const auto& year = kv::theYears[y];
+    largest = std::max(largest, year.NumDrivers);
+    const auto& byNum = kv::theTeamsByNum[y];
+    ASSERT_EQ(byNum.size(), year.NumDrivers / 2);
+    for (int n = 1; n <= byNum.size(); ++n) {
+      const kv::TeamRecord& team = kv::theTeams[y].at(byNum[n].ID);
+      EXPECT_EQ(team.Order, n);  // team numbers follow team order
+      EXPECT_GT(team.TeamMember[1].ID, 0);
+      EXPECT_GT(team.TeamMember[2].ID, 0);
+      EXPECT_EQ(team.TeamMember[1].NameCode.size() > 0, true);
+    }
+    EXPECT_FALSE(kv::theRaces[y].empty());
+  }
+  EXPECT_EQ(kv::maxDrivers, largest);
+  EXPECT_EQ(kv::theRaces[3].size(), 19);  // 2015 runs 19 races against a stored count of 20
+  EXPECT_TRUE(contains(text, "NEW TEAM SETUP: YearID:1 "));
+  EXPECT_TRUE(contains(text, "NEW DRIVER 2 SETUP: YearID:7 "));
+
+  EXPECT_EQ(kv::thePlayer.Name, "Ostrevan Player");
+  EXPECT_EQ(kv::thePlayer.NameCode, "PLA");
+  EXPECT_EQ(kv::thePlayer.Bux, 3);
+  EXPECT_EQ(kv::thePlayer.DriveMode, kv::driveModeSteer);
+  EXPECT_EQ(kv::thePlayer.Language, "x");
+  EXPECT_FALSE(contains(text, "String: Load:Language"));
+  EXPECT_TRUE(contains(text, "No language in DB"));
+  EXPECT_EQ(kv::ovDictionary.currentLanguage(), "en");
+  EXPECT_TRUE(contains(text, "thePlayer.UniqueID=" + kv::thePlayer.UniqueID));
+
+  EXPECT_TRUE(kv::userAckVersion);  // the fresh build acknowledges the running version
+  EXPECT_TRUE(kv::theSeasonsComp.empty());
+  EXPECT_EQ(kv::theLanguages.size(), 9);
+  EXPECT_EQ(kv::theLanguages[1].Code, "en");
+  ASSERT_EQ(kv::theTyreTypes.size(), 11);
+  EXPECT_EQ(kv::theTyreTypes[9].Letter, "S");
+  EXPECT_EQ(kv::theTyreTypes[8].LapWear, 14);
+  EXPECT_EQ(kv::theTyreTypes[1].Name, kv::getText("Tyre:01"));
+  EXPECT_EQ(kv::theRoads.at(kv::roadTypeThinLeft).OffetBottom, 490);
+  EXPECT_FALSE(kv::theRoads.at(kv::roadTypeWideStraight).OffetTop.has_value());
+
+  ASSERT_FALSE(kv::theNews.Source.empty());
+  int longTitles = 0;
+  for (const auto& s : kv::theNews.Source) {
+    EXPECT_EQ(s.TitleLength, s.Link == kv::newsSourceSeed(8).link ? 55 : 45);
+    longTitles += s.TitleLength == 55;
+  }
+  EXPECT_EQ(longTitles, 1);
+  ASSERT_EQ(kv::theNews.Item.size(), kv::newsNumber);
+  EXPECT_EQ(kv::theNews.Item[100].Title, "Loading...");
+  EXPECT_EQ(kv::cloudDB.ActionType, kv::cloudActionNil);  // no keys configured: nothing sent
+  EXPECT_TRUE(contains(text, "gravAuth called"));
+  EXPECT_EQ(kv::myGameStatus, kv::gameStatusMainMenu);
+  EXPECT_TRUE(pf::alertHistory().empty());
+}
+
+TEST_F(LoadDataTest, CalendarsAreLocalisedAndYearSevenUsesItsOwnCompounds) {
+  ASSERT_TRUE(kv::LoadData());
+  auto checkYearSeven = [] {
+    for (const auto& race : kv::theRaces[7]) {
+      EXPECT_EQ(race.PrimeTyreIndex, 11);
+      EXPECT_EQ(race.OptionTyreIndex, 10);
+      EXPECT_EQ(race.QualiTyreIndex, 9);
+    }
+  };
+  checkYearSeven();
+  const kv::CalendarRace& first = kv::theRaces[1][1];
+  EXPECT_EQ(first.Country, kv::getText("Country:1"));
+  ASSERT_TRUE(first.Sector[1].has_value());
+  EXPECT_GT(first.Sector[1]->RefTime, 0);
+
+  // A language change rebuilds the names in the new language, same compounds.
+  const std::string english = first.Country;
+  kv::ovDictionary.setCurrentLanguage("de");
+  ASSERT_EQ(kv::ovDictionary.currentLanguage(), "de");
+  kv::loadRaces();
+  EXPECT_EQ(kv::theRaces[1][1].Country, kv::getText("Country:1"));
+  EXPECT_NE(kv::theRaces[1][1].Country, english);
+  checkYearSeven();
+}
+
+TEST_F(LoadDataTest, StoredLanguageDecidesTheDictionary) {
+  struct Case {
+    const char* stored;
+    const char* player;
+    const char* current;
+    bool event;
+  } cases[] = {
+      {"de", "de", "de", true},
+      {"zz", "x", "en", false},  // not in the table: no language chosen
+      {"", "x", "en", false},
+      {"x", "x", "en", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.stored);
+    loadWithLanguage(c.stored);
+    const std::string text = log();
+    EXPECT_EQ(kv::thePlayer.Language, c.player);
+    EXPECT_EQ(kv::ovDictionary.currentLanguage(), c.current);
+    EXPECT_EQ(contains(text, "String: Load:Language"), c.event);
+    EXPECT_EQ(contains(text, "Good language in DB"), c.event);
+  }
+}
+
+TEST_F(LoadDataTest, NewVersionIsRecordedUnacknowledgedOnce) {
+  kv::versionString = "9.9.9z";
+  kv::LoadData();
+  EXPECT_FALSE(kv::userAckVersion);
+  kv::userAckVersion = true;
+  kv::LoadData();  // the next start: the row exists, still unacknowledged
+  EXPECT_FALSE(kv::userAckVersion);
+  EXPECT_EQ(kv::selectNumber("SELECT COUNT(*) FROM ovVersion WHERE VersionString = ?;", {kv::dbValue("9.9.9z")}), 1);
+}
+
+TEST_F(LoadDataTest, OnlyCompletedSeasonsAreHistory) {
+  for (int complete : {1, 0, 1})
+    kv::queryDB(0,
+                "INSERT INTO ovSeason (YearID, PlayerID, DriverID, TeamID, RaceIndex, Complete, Points) "
+                "SELECT 7, 1, 1, TeamID, 1, ?, 42 FROM ovTeamYear WHERE YearID = 7 ORDER BY TeamOrder LIMIT 1;",
+                complete);
+  kv::LoadData();
+  ASSERT_EQ(kv::theSeasonsComp.size(), 2);
+  EXPECT_EQ(kv::theSeasonsComp[1].Points, 42);
+  EXPECT_FALSE(kv::theSeasonsComp[2].TeamName.empty());
+  EXPECT_LT(kv::theSeasonsComp[1].SeasonID, kv::theSeasonsComp[2].SeasonID);
+}
+
+TEST_F(LoadDataTest, MissingPlayerRowStartsAFreshProfileAndSaysSo) {
+  kv::queryDB(0, "DELETE FROM ovPlayer;");
+  ASSERT_TRUE(kv::LoadData());
+  EXPECT_EQ(kv::thePlayer.Name, "Ostrevan Player");
+  EXPECT_EQ(kv::thePlayer.Language, "x");
+  EXPECT_EQ(kv::selectNumber("SELECT COUNT(*) FROM ovPlayer WHERE PlayerID = 1;"), 1);
+  ASSERT_EQ(pf::alertHistory().size(), 1u);
+  EXPECT_TRUE(contains(pf::alertHistory()[0].message, "player profile"));
+}
+
+TEST_F(LoadDataTest, TeamWithoutItsFirstDriverStaysInTheField) {
+  const int teamID = static_cast<int>(
+      kv::selectNumber("SELECT TeamID FROM ovTeamYear WHERE YearID = 1 ORDER BY TeamOrder LIMIT 1;"));
+  kv::queryDB(0, "DELETE FROM ovDriverYear WHERE YearID = 1 AND TeamID = ? AND DriverNum = 1;", teamID);
+  ASSERT_TRUE(kv::LoadData());
+  EXPECT_EQ(kv::theTeamsByNum[1][1].ID, teamID);
+  const kv::TeamRecord& team = kv::theTeams[1].at(teamID);
+  EXPECT_EQ(team.TeamMember[1].ID, 0);
+  EXPECT_GT(team.TeamMember[2].ID, 0);
+  EXPECT_FALSE(team.TeamName.empty());
+  ASSERT_EQ(pf::alertHistory().size(), 1u);
+  EXPECT_TRUE(contains(pf::alertHistory()[0].message, "no seat-1 driver"));
+}
+
+TEST_F(LoadDataTest, BrokenSectorTextGivesNoSectorParams) {
+  kv::queryDB(0, "UPDATE ovRace SET S1Params = '{\"RefTime\": 30.1,', S3Params = NULL WHERE RaceID = 1;");
+  ASSERT_TRUE(kv::LoadData());
+  const std::string text = log();
+  const kv::CalendarRace& race = kv::theRaces[1][1];
+  ASSERT_EQ(race.ID, 1);
+  EXPECT_FALSE(race.Sector[1].has_value());
+  EXPECT_TRUE(race.Sector[2].has_value());
+  EXPECT_FALSE(race.Sector[3].has_value());  // empty: quietly none
+  EXPECT_TRUE(contains(text, "Sector parameters of race 1 sector 1 are not usable"));
+  EXPECT_FALSE(contains(text, "race 1 sector 3"));
+}
+
+TEST(DecodeSectorParams, OnlyAnObjectOfFourNumbers) {
+  pf::setLogQuiet(true);
+  auto ok = kv::decodeSectorParams(R"({"TyrePress":2,"RWing":6,"FWing":5,"RefTime":30.86})", "t");
+  ASSERT_TRUE(ok.has_value());
+  EXPECT_DOUBLE_EQ(ok->RefTime, 30.86);
+  EXPECT_DOUBLE_EQ(ok->RWing, 6);
+  for (const char* bad : {"", "[1,2]", "{\"RefTime\":\"30\",\"FWing\":5,\"RWing\":6,\"TyrePress\":2}",
+                          "{\"RefTime\":30,\"FWing\":5,\"RWing\":6}", "not json"})
+    EXPECT_FALSE(kv::decodeSectorParams(bad, "t").has_value()) << bad;
+}
+
+class LoadDataWithoutDatabase : public ShellHome {};
+
+TEST_F(LoadDataWithoutDatabase, RunsOnWhatItHasAndSaysWhy) {
+  ASSERT_EQ(kv::ovDB, nullptr);
+  ASSERT_TRUE(kv::LoadData());
+  EXPECT_TRUE(kv::theYears.empty());
+  EXPECT_EQ(kv::theLanguages.size(), 9);
+  EXPECT_EQ(kv::theTyreTypes.size(), 11);
+  EXPECT_EQ(kv::thePlayer.Name, "Ostrevan Player");
+  EXPECT_EQ(kv::ovDictionary.currentLanguage(), "en");
+  EXPECT_EQ(kv::theNews.Item.size(), kv::newsNumber);
+  ASSERT_EQ(pf::alertHistory().size(), 1u);
+  EXPECT_TRUE(contains(pf::alertHistory()[0].message, "could not be opened"));
+}
+
+}  // namespace

@@ -1,0 +1,111 @@
+// The whole start-up, on a fresh machine and again on the database it left.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include "menu/main_menu.h"
+#include "platform/audio.h"
+#include "platform/services.h"
+#include "platform/timers.h"
+#include "shell/constants.h"
+#include "shell/dictionary.h"
+#include "shell/sounds_fonts.h"
+#include "shell_fixture.h"
+
+namespace {
+
+class StartupTest : public ShellHome {
+ protected:
+  void SetUp() override {
+    ShellHome::SetUp();
+    pf::resetStage();
+    pf::resetTimers();
+    pf::resetServices();
+  }
+  void TearDown() override {
+    pf::resetTimers();
+    pf::resetStage();
+    ShellHome::TearDown();
+  }
+  void restart() {
+    kv::closeDB();
+    pf::resetStage();
+    pf::resetTimers();
+    log();
+    ASSERT_TRUE(kv::startGame({42}));
+  }
+  static bool hasCall(const std::string& service, const std::string& name, const std::string& arg = "") {
+    for (const auto& c : pf::serviceCallsOf(service)) {
+      if (c.name != name) continue;
+      if (arg.empty()) return true;
+      for (const auto& a : c.args)
+        if (a.find(arg) != std::string::npos) return true;
+    }
+    return false;
+  }
+};
+
+TEST_F(StartupTest, FirstStartReachesTheTopMenuWithEverythingInPlace) {
+  ASSERT_TRUE(kv::startGame({42}));
+  const std::string text = log();
+  EXPECT_EQ(kv::versionString, "4.0.0d");
+  EXPECT_EQ(kv::myGameStatus, kv::gameStatusMainMenuTop);
+  EXPECT_TRUE(kv::groupMainMenu);
+  EXPECT_EQ(kv::lastTopMenuDialog(), kv::menuDialogTypeLanguage);  // no language chosen yet
+  EXPECT_TRUE(pf::timerActive(kv::myTimer));
+  EXPECT_EQ(kv::theYears.size(), 7u);
+  EXPECT_TRUE(kv::sfxHolder.ClickSound && kv::BackgroundMusic);
+  EXPECT_EQ(kv::font.normal, "DroidSans");  // the desktop takes the Android family's names
+
+  // The loading overlay: last built, so on top; hidden; the loading text centred.
+  ASSERT_TRUE(kv::loaderGroup);
+  EXPECT_FALSE(kv::loaderGroup->isVisible);
+  EXPECT_EQ(pf::stage().children().back().get(), kv::loaderGroup.get());
+  ASSERT_TRUE(kv::loadingText);
+  EXPECT_EQ(kv::loadingText->text(), kv::getText("Main:01") + "...");
+  EXPECT_FLOAT_EQ(kv::loadingText->x, kv::virtualZeroX + kv::virtualWidth / 2);
+
+  EXPECT_TRUE(contains(text, "LoadApp v4.0.0d") || hasCall("analytics", "configureBuild", "4.0.0d"));
+  EXPECT_TRUE(hasCall("analytics", "configureBuild", "4.0.0d"));
+  EXPECT_TRUE(hasCall("push", "sendTags", "49"));  // the desktop counts as Android: tags at start
+  EXPECT_FALSE(contains(text, "***DB ERROR**"));
+  EXPECT_TRUE(pf::alertHistory().empty());
+
+  // The frame timer drives the frame tick; on the top menu it changes nothing.
+  for (int i = 0; i < 3; ++i) {
+    pf::clock().advance(pf::kFrameMs);
+    pf::updateTimers();
+  }
+  EXPECT_EQ(kv::myGameStatus, kv::gameStatusMainMenuTop);
+}
+
+TEST_F(StartupTest, SecondStartOnTheSameDatabase) {
+  ASSERT_TRUE(kv::startGame({42}));
+  const std::string id = kv::thePlayer.UniqueID;
+  kv::queryDB(0, "UPDATE ovPlayer SET Language = 'de';");
+  restart();
+  EXPECT_EQ(kv::thePlayer.UniqueID, id);
+  EXPECT_EQ(kv::ovDictionary.currentLanguage(), "de");
+  EXPECT_EQ(kv::lastTopMenuDialog(), 0);
+  EXPECT_EQ(kv::myGameStatus, kv::gameStatusMainMenuTop);
+  EXPECT_EQ(pf::stage().children().back().get(), kv::loaderGroup.get());
+}
+
+TEST_F(StartupTest, UnacknowledgedVersionOpensWhatsNewBeforeTheLanguage) {
+  ASSERT_TRUE(kv::startGame({42}));
+  kv::queryDB(0, "UPDATE ovVersion SET UserAck = 0;");
+  restart();
+  EXPECT_FALSE(kv::userAckVersion);
+  EXPECT_EQ(kv::lastTopMenuDialog(), kv::menuDialogTypeUpgrade);
+}
+
+TEST_F(StartupTest, UnusableDatabaseFileStillReachesTheMenu) {
+  // A folder where the database file should be: nothing can open it.
+  std::filesystem::create_directories(pf::documentsPath("OV.db"));
+  ASSERT_TRUE(kv::startGame({42}));
+  EXPECT_EQ(kv::myGameStatus, kv::gameStatusMainMenuTop);
+  EXPECT_TRUE(kv::loaderGroup);
+  EXPECT_FALSE(pf::alertHistory().empty());
+}
+
+}  // namespace
