@@ -1,0 +1,21 @@
+// The green-flag lap: every car's score moves on by one lap of pace drawn from team
+// and driver strength, aggression, tyres, fuel, upgrades and weather, with AI
+// aggression and pit decisions, punctures, the re-sort and the lap's radio.
+#pragma once
+
+namespace kv {
+
+// The bounds of a car's pace draw before fuel, tyres, upgrades, compound and
+// weather, with the player's caps applied when isPlayer is set.
+struct PaceBounds {
+  int low = 0;
+  int high = 0;
+};
+PaceBounds paceBounds(int teamScore, int driverScore, int aggression, bool isPlayer);
+
+// The lap processing under the green (or white) flag for lap objRace.Laps.Curr.
+void processGreenLap();
+// Moves the lap counter on; after the last lap it ends the race.
+bool incrementLap();
+
+}  // namespace kv

@@ -1,0 +1,306 @@
+#include "race/season_store.h"
+
+#include <algorithm>
+
+#include "database/db_access.h"
+#include "online/game_network.h"
+#include "online/notifications.h"
+#include "platform/log.h"
+#include "race/race_context.h"
+#include "race/standings.h"
+#include "shell/career_records.h"
+#include "shell/constants.h"
+
+namespace kv {
+
+namespace {
+
+bool writePlayerRow() {
+  const PlayerRecord& p = thePlayer;
+  return queryDB(0,
+                 "UPDATE ovPlayer SET SpeedPreference = ?, DrivePreference = ?, GameNetworkPreference = ?, "
+                 "SfxVolume = ?, MusicVolume = ?, EngineerUpgradeStart = ?, EngineerLevel = ?, Bux = ?, Cash = ?, "
+                 "DriveMode = ?, StartTimeBest = ? WHERE PlayerID = 1",
+                 p.SpeedPreference, p.DrivePreference, p.GameNetworkPreference, p.SfxVolume, p.MusicVolume,
+                 p.EngineerUpgradeStart, p.EngineerLevel, p.Bux, p.Cash, p.DriveMode, p.StartTimeBest);
+}
+
+bool writeOfferFlags(int yearID) {
+  auto y = theTeams.find(yearID);
+  if (y == theTeams.end()) return true;
+  for (const auto& [id, team] : y->second)
+    if (!queryDB(0, "UPDATE ovTeamYear SET OfferActive = ? WHERE TeamID = ? AND YearID = ?", team.OfferActive ? 1 : 0,
+                 id, yearID))
+      return false;
+  return true;
+}
+
+int countOwnedBoosts() {
+  int n = 0;
+  for (const auto& slot : theSeason.FuelBoost)
+    if (slot.Status == 1) ++n;
+  return n;
+}
+
+void setOwnedBoosts(int count) {
+  for (int i = 1; i <= theSeason.FuelBoost.size(); ++i) theSeason.FuelBoost[i].Status = i <= count ? 1 : 0;
+}
+
+// Team ids of a year in team order.
+std::vector<int> teamsInOrder(int yearID) {
+  std::vector<int> ids;
+  auto it = theTeamsByNum.find(yearID);
+  if (it != theTeamsByNum.end())
+    for (const auto& t : it->second) ids.push_back(t.ID);
+  return ids;
+}
+
+int teamOrderOf(int yearID, int teamID) {
+  const TeamRecord* t = mutableTeam(yearID, teamID);
+  return t ? t->Order : 0;
+}
+
+// Submits a newly completed season to the career history and the leaderboards.
+void recordCompletedSeason(const CompletedSeasonRecord& done) {
+  theSeasonsComp.push_back(done);
+  int best = 0;
+  for (const auto& s : theSeasonsComp) best = std::max(best, s.Points);
+  updateGNLeaderboard(GNLbTypeSeasonsComplete, theSeasonsComp.size());
+  updateGNLeaderboard(GNLbTypeSeasonPoints, best);
+}
+
+}  // namespace
+
+bool savePlayer() {
+  const bool ok = writePlayerRow();
+  tagPlayerForNotifications();
+  return ok;
+}
+
+bool saveSeason() {
+  if (theSeason.YearID == 0) {
+    // No season yet (the offer screen of a fresh run): only the offers and the player.
+    DbTransaction tx;
+    if (!tx.ok() || !writeOfferFlags(yearIDDefault) || !writePlayerRow() || !tx.commit()) return false;
+    tagPlayerForNotifications();
+    return true;
+  }
+
+  const int Y = theSeason.YearID;
+  const int boosts = countOwnedBoosts();
+  updateStandings(standingTypeDriver, CompareDontUpdate);
+  const int leader = theSeason.WorldChampsManu.empty() ? 0 : theSeason.WorldChampsManu[1].ID;
+  const int placing = playerStanding(standingTypeDriver);
+
+  DbTransaction tx;
+  if (!tx.ok()) return false;
+  bool ok = queryDB(0,
+                    "UPDATE ovSeason SET ConstructorsChampion = ?, Points = ?, Placing = ?, WinCount = ?, "
+                    "PodiumCount = ?, TenCount = ?, TwentyCount = ?, FuelBoostCount = ?, Salary = ?, RaceIndex = ?, "
+                    "Complete = ? WHERE SeasonID = ?",
+                    leader, theSeason.Points, placing, theSeason.WinCount, theSeason.PodiumCount, theSeason.TenCount,
+                    theSeason.TwentyCount, boosts, theSeason.Salary, theSeason.RaceIndex, theSeason.Complete,
+                    theSeason.ID);
+  for (int id : teamsInOrder(Y)) {
+    if (!ok) break;
+    const TeamRecord* t = mutableTeam(Y, id);
+    if (!t) continue;
+    ok = queryDB(0,
+                 "UPDATE ovTeamYear SET Upgrade1 = ?, Upgrade2 = ?, Upgrade3 = ?, Upgrade4 = ? "
+                 "WHERE TeamID = ? AND YearID = ?",
+                 t->Upgrades[1].UpgradeValue, t->Upgrades[2].UpgradeValue, t->Upgrades[3].UpgradeValue,
+                 t->Upgrades[4].UpgradeValue, id, Y);
+  }
+  for (const auto& e : theSeason.WorldChamps) {
+    if (!ok) break;
+    if (e.TeamID == theSeason.TeamID && e.DriverIndex == 2) continue;  // the player's points live in ovSeason
+    const TeamRecord* t = mutableTeam(Y, e.TeamID);
+    if (!t || !t->TeamMember.has(e.DriverIndex)) continue;
+    ok = queryDB(0, "UPDATE ovSeasonDriver SET Points = ? WHERE SeasonID = ? AND DriverID = ?", e.Points,
+                 theSeason.ID, t->TeamMember.items()[size_t(e.DriverIndex - 1)].ID);
+  }
+  ok = ok && writeOfferFlags(Y) && writePlayerRow();
+  if (!ok || !tx.commit()) {
+    pf::log("saveSeason: the season was not saved; the stored season is unchanged");
+    return false;
+  }
+
+  // After the commit: the history entry and the leaderboards, once per season.
+  const bool known = std::any_of(theSeasonsComp.begin(), theSeasonsComp.end(),
+                                 [](const CompletedSeasonRecord& s) { return s.SeasonID == theSeason.ID; });
+  if (theSeason.Complete == 1 && !known) {
+    CompletedSeasonRecord done;
+    done.SeasonID = theSeason.ID;
+    done.TeamID = theSeason.TeamID;
+    if (const TeamRecord* t = mutableTeam(Y, theSeason.TeamID)) done.TeamName = t->TeamName;
+    done.Points = theSeason.Points;
+    done.WinCount = theSeason.WinCount;
+    done.PodiumCount = theSeason.PodiumCount;
+    done.TenCount = theSeason.TenCount;
+    done.TwentyCount = theSeason.TwentyCount;
+    done.Placing = placing;
+    done.YearID = Y;
+    done.ConstructorsChampion = leader;
+    recordCompletedSeason(done);
+  }
+  tagPlayerForNotifications();
+  return true;
+}
+
+List1<WorldChampsEntry> emptyWorldChampsTable(int yearID) {
+  List1<WorldChampsEntry> table;
+  const int drivers = theYears.count(yearID) ? theYears[yearID].NumDrivers : 0;
+  const auto order = teamsInOrder(yearID);
+  for (int i = 1; i <= drivers; ++i) {
+    WorldChampsEntry e;
+    const size_t teamNum = size_t((i + 1) / 2);
+    e.TeamID = teamNum <= order.size() ? order[teamNum - 1] : 0;
+    e.DriverIndex = i % 2 == 1 ? 1 : 2;
+    e.TeamOrder = teamOrderOf(yearID, e.TeamID);
+    if (const TeamRecord* t = mutableTeam(yearID, e.TeamID); t && t->TeamMember.has(e.DriverIndex))
+      e.DriverID = t->TeamMember.items()[size_t(e.DriverIndex - 1)].ID;
+    table.push_back(e);
+  }
+  return table;
+}
+
+bool createWorldChampsTable(int yearID) {
+  theSeason.WorldChamps = emptyWorldChampsTable(yearID);
+  return true;
+}
+
+bool loadSeason(int seasonID) {
+  const auto rows = selectRows("SELECT * FROM ovSeason WHERE SeasonID = ?", {dbValue(seasonID)});
+  if (rows.empty()) {
+    pf::log("loadSeason: no season " + std::to_string(seasonID));
+    return false;
+  }
+  const DbRow& r = rows.front();
+  SeasonRecord& s = theSeason;
+  s.RaceIndex = static_cast<int>(r.integer("RaceIndex"));
+  s.ID = static_cast<int>(r.integer("SeasonID"));
+  s.Salary = r.integer("Salary");
+  s.WinCount = static_cast<int>(r.integer("WinCount"));
+  s.PodiumCount = static_cast<int>(r.integer("PodiumCount"));
+  s.TenCount = static_cast<int>(r.integer("TenCount"));
+  s.TwentyCount = static_cast<int>(r.integer("TwentyCount"));
+  s.Points = static_cast<int>(r.integer("Points"));
+  s.YearID = static_cast<int>(r.integer("YearID"));
+  s.ConstructorsChampion = static_cast<int>(r.integer("ConstructorsChampion"));
+  s.Complete = static_cast<int>(r.integer("Complete"));
+  setOwnedBoosts(static_cast<int>(std::min<std::int64_t>(2, r.integer("FuelBoostCount"))));
+  s.TeamID = static_cast<int>(r.integer("TeamID"));
+  s.DriverID = static_cast<int>(r.integer("DriverID"));
+  s.TeamNum = getTeamNumFromID(s.TeamID).value_or(0);
+  s.DriverNum = 2;
+  thePlayer.Team = s.TeamID;
+
+  createWorldChampsTable(s.YearID);
+  const auto drivers = selectRows(
+      "SELECT sd.DriverID AS DriverID, sd.Points AS Points, dy.TeamID AS TeamID, dy.DriverNum AS DriverNum, "
+      "ty.TeamOrder AS TeamOrder FROM ovSeasonDriver sd "
+      "JOIN ovDriverYear dy ON dy.DriverID = sd.DriverID AND dy.YearID = ?1 "
+      "JOIN ovTeamYear ty ON ty.TeamID = dy.TeamID AND ty.YearID = ?1 "
+      "WHERE sd.SeasonID = ?2 ORDER BY sd.SeasonDriverID",
+      {dbValue(s.YearID), dbValue(s.ID)});
+  int next = 1;
+  auto fill = [&](int teamID, int teamOrder, int seat, int points, int driverID) {
+    if (!s.WorldChamps.has(next)) return;
+    WorldChampsEntry& e = s.WorldChamps[next++];
+    e.TeamID = teamID;
+    e.TeamOrder = teamOrder;
+    e.DriverIndex = seat;
+    e.Points = points;
+    e.DriverID = driverID;
+  };
+  for (const DbRow& d : drivers) {
+    const int driverID = static_cast<int>(d.integer("DriverID"));
+    const int team = static_cast<int>(d.integer("TeamID"));
+    const int seat = static_cast<int>(d.integer("DriverNum"));
+    const int order = static_cast<int>(d.integer("TeamOrder"));
+    const int points = static_cast<int>(d.integer("Points"));
+    const bool inPlayerSeat = team == s.TeamID && seat == 2;
+    if (driverID == s.DriverID) {
+      fill(s.TeamID, teamOrderOf(s.YearID, s.TeamID), 2, s.Points, driverID);
+      if (!inPlayerSeat) fill(team, order, seat, points, driverID);
+    } else if (!inPlayerSeat) {
+      fill(team, order, seat, points, driverID);
+    }
+  }
+  return true;
+}
+
+int createSeason(int teamID, int driverID, int yearID) {
+  const auto latest = selectRows(
+      "SELECT FuelBoostCount, TeamID FROM ovSeason WHERE PlayerID = 1 ORDER BY SeasonID DESC LIMIT 1");
+  const int boosts = latest.empty() ? 0 : static_cast<int>(std::min<std::int64_t>(2, latest[0].integer("FuelBoostCount")));
+  const int lastTeam = latest.empty() ? 0 : static_cast<int>(latest[0].integer("TeamID"));
+  const bool newTeam = teamID != lastTeam;
+  List1<WorldChampsEntry> table = emptyWorldChampsTable(yearID);
+
+  DbTransaction tx;
+  if (!tx.ok()) return 0;
+  bool ok = true;
+  if (newTeam)
+    ok = queryDB(0,
+                 "UPDATE ovTeamYear SET Upgrade1 = 0, Upgrade2 = 0, Upgrade3 = 0, Upgrade4 = 0 "
+                 "WHERE TeamID = ? AND YearID = ?",
+                 teamID, yearID);
+  // Unfinished seasons go with their qualifying sessions, runs, laps and drivers;
+  // their tyre sets and qualifying results stay.
+  ok = ok && queryDB(0,
+                     "DELETE FROM ovLap WHERE QualRunID IN (SELECT QualRunID FROM ovQualRun WHERE QualID IN "
+                     "(SELECT QualID FROM ovQual WHERE SeasonID IN "
+                     "(SELECT SeasonID FROM ovSeason WHERE PlayerID = 1 AND Complete = 0)));"
+                     "DELETE FROM ovQualRun WHERE QualID IN (SELECT QualID FROM ovQual WHERE SeasonID IN "
+                     "(SELECT SeasonID FROM ovSeason WHERE PlayerID = 1 AND Complete = 0));"
+                     "DELETE FROM ovQual WHERE SeasonID IN "
+                     "(SELECT SeasonID FROM ovSeason WHERE PlayerID = 1 AND Complete = 0);"
+                     "DELETE FROM ovSeasonDriver WHERE SeasonID IN "
+                     "(SELECT SeasonID FROM ovSeason WHERE PlayerID = 1 AND Complete = 0);"
+                     "DELETE FROM ovSeason WHERE PlayerID = 1 AND Complete = 0;");
+  ok = ok && queryDB(0,
+                     "INSERT INTO ovSeason (PlayerID, DriverID, TeamID, RaceIndex, Salary, FuelBoostCount, YearID) "
+                     "VALUES (1, ?, ?, 1, ?, ?, ?)",
+                     driverID, teamID, theSeason.Salary, boosts, yearID);
+  const int seasonID = ok ? static_cast<int>(lastInsertRowId()) : 0;
+  if (ok && !table.empty()) {
+    std::string sql = "INSERT INTO ovSeasonDriver (SeasonID, DriverID) VALUES ";
+    DbValues values;
+    for (int i = 1; i <= table.size(); ++i) {
+      sql += i == 1 ? "(?, ?)" : ", (?, ?)";
+      values.push_back(dbValue(seasonID));
+      values.push_back(dbValue(table[i].DriverID));
+    }
+    ok = queryDB(0, sql, values);
+  }
+  if (!ok || !tx.commit()) {
+    pf::log("createSeason: the season was not created; the stored seasons are unchanged");
+    return 0;
+  }
+
+  // Stored: now the memory follows.
+  if (newTeam)
+    if (TeamRecord* t = mutableTeam(yearID, teamID))
+      for (auto& slot : t->Upgrades) slot.UpgradeValue = 0;
+  SeasonRecord& s = theSeason;
+  s.WorldChamps = std::move(table);
+  setOwnedBoosts(boosts);
+  s.RaceIndex = 1;
+  s.Complete = 0;
+  s.YearID = yearID;
+  s.ConstructorsChampion = 0;
+  s.WinCount = s.PodiumCount = s.TenCount = s.TwentyCount = 0;
+  s.Points = 0;
+  s.TeamID = teamID;
+  s.DriverID = driverID;
+  s.DriverNum = 2;
+  // The team number is looked up in the new year.
+  s.TeamNum = 0;
+  const auto order = teamsInOrder(yearID);
+  for (size_t n = 0; n < order.size(); ++n)
+    if (order[n] == teamID) s.TeamNum = static_cast<int>(n + 1);
+  return seasonID;
+}
+
+}  // namespace kv

@@ -1,0 +1,70 @@
+// Race screen widgets, the screen's modal dialog with its results overlay, and
+// leaving the screen. Minimal version: the builders create the plain display
+// objects the race record needs, so a race runs and shows its state; the race
+// screen's own work completes the layout, art and touch handling on these entry
+// points and the record fields they fill.
+#pragma once
+#include <string>
+#include <vector>
+
+#include "platform/display.h"
+#include "race/race_record.h"
+
+namespace kv {
+
+// A loaded sprite sheet with its sequences, as the sheet builders return it.
+struct SheetInfo {
+  pf::SheetPtr sheet;
+  std::vector<pf::SpriteSequence> sequences;
+};
+
+// A one-frame sequence of a sheet.
+pf::SpriteSequence frameSequence(const std::string& name, int frame);
+
+// Builders, in the order the race set-up calls them. Each stores its objects in the record.
+bool buildSimulatorBg(RaceSimulatorRecord& rec);
+pf::Ref<pf::DisplayObject> buildSimulatorHeading(RaceSimulatorRecord& rec, pf::Group& group, float x);
+bool buildSimulatorPause(RaceSimulatorRecord& rec, pf::Group& group, float x, float y);
+bool buildSimulatorClose(RaceSimulatorRecord& rec, pf::Group& group, float height);
+bool buildSimulatorCarSprite(pf::Group& group, RaceSimulatorRecord& rec, float x, float y, int carSize);
+bool buildSimulatorTrackSprite(pf::Group& group, RaceSimulatorRecord& rec, int raceNum, float x, float y, int size);
+bool buildSimulatorPositionBox(pf::Group& group, RaceSimulatorRecord& rec, float x, float y, float w, float h);
+bool buildSimulatorLapBox(pf::Group& group, RaceSimulatorRecord& rec, float x, float y, float w, float h);
+SheetInfo buildSimulatorWeatherBox(pf::Group& group, RaceSimulatorRecord& rec, float x, float y, float w, float h);
+bool buildSimulatorFuelBoxNew(pf::Group& group, RaceSimulatorRecord& rec, float x, float y, float size, int type);
+SheetInfo buildSimulatorBlueDialSpriteSheet(RaceSimulatorRecord& rec);
+bool buildSimulatorDriverAgroBox(pf::Group& group, RaceSimulatorRecord& rec, float x, float y, const SheetInfo& dial);
+bool buildSimulatorTurnSprite(pf::Group& group, RaceSimulatorRecord& rec, float x, float y, int stripType);
+bool buildSimulatorFlag(pf::Group& group, RaceSimulatorRecord& rec, float x, float y);
+SheetInfo buildSimulatorTyreSpriteSheet();
+bool buildSimulatorTyreBox(pf::Group& group, RaceSimulatorRecord& rec, float x, float y, const SheetInfo& tyres,
+                           const SheetInfo& dial);
+bool buildSimulatorVertTicker(pf::Group& group, RaceSimulatorRecord& rec, float titleBarHeight,
+                              const SheetInfo& tyres);
+bool buildSimulatorForeground(pf::Group& group, RaceSimulatorRecord& rec, int raceNum);
+pf::Ref<pf::DisplayObject> buildSimulatorGenericEvent(RaceSimulatorRecord& rec);
+bool buildSimulatorIntro(RaceSimulatorRecord& rec, pf::Group& group, int raceNum);
+pf::Ref<pf::DisplayObject> buildSimulatorMessageDialog(pf::Group& group, RaceSimulatorRecord& rec, int raceNum);
+
+// The screen's dialog. It remembers the race hold it found and restores it on close.
+bool showSimulatorMessageDialog(RaceSimulatorRecord& rec, int dialogType, const std::string& text);
+// The results form of the dialog (raceDialogTypeInfo with the result record); opens once a race.
+bool showRaceResults(RaceSimulatorRecord& rec, const RaceResultPayload& result);
+// The dialog's buttons and the results overlay's Done, as their releases act.
+bool SimulatorButtonOKListener();
+bool SimulatorButtonCancelListener();
+bool handleResultsOKButtonEvent();
+// The pause and close buttons of the race screen.
+bool pauseRace();
+bool askQuitRace();
+// The player retires through the quit dialog; does nothing once the race is over.
+bool retirePlayer();
+// A tap on a fuel-boost button: 10 litres from an owned slot while the tank stays below 100.
+bool useFuelBoost(int slot);
+
+bool hideSimulator();
+bool menuLoader();
+// Qualifying only; nothing in a race.
+bool updateTyreBox(RaceSimulatorRecord& rec);
+
+}  // namespace kv
