@@ -64,14 +64,19 @@ uint64_t nextGeneration = 1;
 
 bool validChannel(int ch) { return ch >= 1 && ch <= kAudioChannels; }
 
+// True when the mixer plays this channel's sound; otherwise the clock times it
+// (silent mode, or a silent stand-in sound on a real device).
+bool mixerPlays(const Channel& c) { return mode == Mode::Device && c.sound && c.sound->chunk; }
+
 int mixVolume(double v) { return static_cast<int>(std::lround(std::clamp(v, 0.0, 1.0) * MIX_MAX_VOLUME)); }
 
 void applyVolume(int ch) {
   if (mode == Mode::Device) Mix_Volume(ch, mixVolume(channels[ch].volume * masterVolume));
 }
 
-// Hands the ended sound's callback to the main queue and clears the channel.
-void finishChannel(int ch, bool completed) {
+// Clears the channel and hands the ended sound's callback to the main queue, or runs
+// it at once when we already are in the queue's drain.
+void finishChannel(int ch, bool completed, bool runNow = false) {
   Channel& c = channels[ch];
   if (!c.active) return;
   if (c.endTimer) cancelTimer(c.endTimer);
@@ -83,7 +88,10 @@ void finishChannel(int ch, bool completed) {
   playGeneration[ch] = 0;
   if (auto fn = std::move(c.onComplete)) {
     c.onComplete = nullptr;
-    postToMain([fn = std::move(fn), ch, completed] { fn(SoundEnded{ch, completed}); });
+    if (runNow)
+      fn(SoundEnded{ch, completed});
+    else
+      postToMain([fn = std::move(fn), ch, completed] { fn(SoundEnded{ch, completed}); });
   }
 }
 
@@ -96,7 +104,7 @@ void SDLCALL onMixerChannelDone(int ch) {
     Channel& c = channels[ch];
     // A later play may have reused the channel before this reached us.
     if (mode != Mode::Device || c.generation != gen || Mix_Playing(ch)) return;
-    finishChannel(ch, true);
+    finishChannel(ch, true, true);
   });
 }
 
@@ -249,7 +257,7 @@ int play(const SoundRef& sound, PlayOptions options) {
   c.onComplete = std::move(options.onComplete);
   c.generation = nextGeneration++;
   playGeneration[ch] = c.generation;
-  if (mode == Mode::Device && sound->chunk) {
+  if (mixerPlays(c)) {
     applyVolume(ch);
     if (Mix_PlayChannel(ch, sound->chunk, options.loops) < 0) {
       log(std::string("Audio: could not play (") + Mix_GetError() + ")");
@@ -259,7 +267,6 @@ int play(const SoundRef& sound, PlayOptions options) {
     if (paused) Mix_Pause(ch);
     return ch;
   }
-  // Silent mode, or a stand-in sound on a real device: the clock says when it ends.
   if (!c.endless) {
     double lengthMs = sound->durationMs * (options.loops + 1);
     if (paused) {
@@ -278,10 +285,12 @@ void stop(int channel) {
     return;
   }
   if (!validChannel(channel) || !channels[channel].active) return;
+  // A sound that has already run out, its end not yet delivered, did complete.
+  bool ranOut = !isChannelActive(channel);
   // Clear our record first so the mixer's done callback, fired inside the halt, is stale.
   playGeneration[channel] = 0;
   if (mode == Mode::Device) Mix_HaltChannel(channel);
-  finishChannel(channel, false);
+  finishChannel(channel, ranOut);
 }
 
 void pauseAll() {
@@ -305,8 +314,7 @@ void resumeAll() {
   if (mode == Mode::Device) Mix_Resume(-1);
   for (int ch = 1; ch <= kAudioChannels; ++ch) {
     Channel& c = channels[ch];
-    bool clockDriven = !(mode == Mode::Device && c.sound && c.sound->chunk);
-    if (c.active && !c.endless && clockDriven) scheduleSilentEnd(ch, c.remainingMs);
+    if (c.active && !c.endless && !mixerPlays(c)) scheduleSilentEnd(ch, c.remainingMs);
   }
 }
 
@@ -364,7 +372,7 @@ bool isChannelActive(int channel) {
   if (!validChannel(channel)) return false;
   const Channel& c = channels[channel];
   if (!c.active) return false;
-  if (mode == Mode::Device && c.sound && c.sound->chunk) return true;  // the mixer's done callback clears it
+  if (mixerPlays(c)) return Mix_Playing(channel) != 0;
   return c.endless || paused || clock().nowMs() < c.endMs;
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <thread>
@@ -12,6 +13,24 @@
 #include "platform/timers.h"
 
 namespace {
+
+// A 16-bit mono WAV of silence at 44100 Hz in the temporary folder; returns its path.
+std::string writeSilentWav(const std::string& name, uint32_t samples) {
+  const uint32_t rate = 44100, bytes = samples * 2;
+  std::string path = (std::filesystem::temp_directory_path() / name).string();
+  std::ofstream out(path, std::ios::binary);
+  auto u32 = [&](uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
+  auto u16 = [&](uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };
+  out << "RIFF";
+  u32(36 + bytes);
+  out << "WAVEfmt ";
+  u32(16), u16(1), u16(1), u32(rate), u32(rate * 2), u16(2), u16(16);
+  out << "data";
+  u32(bytes);
+  std::vector<char> silence(bytes, 0);
+  out.write(silence.data(), bytes);
+  return path;
+}
 
 // Headless audio: every call works on the clock, nothing reaches a device.
 class SilentAudio : public ::testing::Test {
@@ -168,26 +187,69 @@ TEST_F(SilentAudio, MissingOrDamagedFileGivesASilentSoundAndOneLogLine) {
 }
 
 TEST_F(SilentAudio, DecodedSoundKnowsItsLength) {
-  namespace fs = std::filesystem;
-  // A 16-bit mono WAV of 22050 samples at 44100 Hz: half a second.
-  fs::path file = fs::temp_directory_path() / "kv_half_second.wav";
-  {
-    const uint32_t samples = 22050, rate = 44100, bytes = samples * 2;
-    std::ofstream out(file, std::ios::binary);
-    auto u32 = [&](uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
-    auto u16 = [&](uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };
-    out << "RIFF";
-    u32(36 + bytes);
-    out << "WAVEfmt ";
-    u32(16), u16(1), u16(1), u32(rate), u32(rate * 2), u16(2), u16(16);
-    out << "data";
-    u32(bytes);
-    std::vector<char> silence(bytes, 0);
-    out.write(silence.data(), bytes);
-  }
-  auto sound = pf::loadSound(file.string());
-  fs::remove(file);
+  std::string file = writeSilentWav("kv_half_second.wav", 22050);
+  auto sound = pf::loadSound(file);
+  std::filesystem::remove(file);
   EXPECT_NEAR(pf::soundDurationMs(sound), 500, 2);
+}
+
+// The real mixer on SDL's dummy driver: it plays in real time on its own thread.
+class DeviceAudio : public SilentAudio {
+ protected:
+  void SetUp() override {
+    pf::setLogQuiet(true);
+    pf::resetTimers();
+    pf::clearMainQueue();
+    pf::clock().reset(0);
+    if (!pf::audioInit(true)) GTEST_SKIP() << "no audio device here";
+  }
+  static bool waitForPost() {
+    for (auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+         std::chrono::steady_clock::now() < until;) {
+      if (pf::pendingMainCallbacks() > 0) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return false;
+  }
+};
+
+TEST_F(DeviceAudio, MixerCompletionIsHandedToTheMainThread) {
+  std::string file = writeSilentWav("kv_short.wav", 4410);  // 100 ms
+  auto sound = pf::loadSound(file);
+  std::filesystem::remove(file);
+  std::vector<pf::SoundEnded> ended;
+  std::thread::id ranOn;
+  ASSERT_EQ(pf::play(sound, {.channel = 3, .onComplete = [&](const pf::SoundEnded& e) {
+                                ended.push_back(e);
+                                ranOn = std::this_thread::get_id();
+                              }}),
+            3);
+  EXPECT_TRUE(pf::isChannelActive(3));
+  ASSERT_TRUE(waitForPost());
+  EXPECT_TRUE(ended.empty());
+  pf::drainMainQueue();
+  ASSERT_EQ(ended.size(), 1u);
+  EXPECT_TRUE(ended[0].completed);
+  EXPECT_EQ(ranOn, std::this_thread::get_id());
+  EXPECT_FALSE(pf::isChannelActive(3));
+}
+
+TEST_F(DeviceAudio, FadeToSilenceKeepsTheMixerPlaying) {
+  std::string file = writeSilentWav("kv_loop.wav", 4410);
+  auto sound = pf::loadSound(file);
+  std::filesystem::remove(file);
+  std::vector<bool> completed;
+  pf::play(sound, {.channel = 4, .loops = -1, .onComplete = [&](const pf::SoundEnded& e) { completed.push_back(e.completed); }});
+  pf::fadeVolume(4, 0, 300);
+  frames(12);
+  EXPECT_DOUBLE_EQ(pf::getVolume(4), 0.0);
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));  // several passes of the loop
+  pf::drainMainQueue();
+  EXPECT_TRUE(pf::isChannelActive(4));
+  EXPECT_TRUE(completed.empty());
+  pf::stop(4);
+  pf::drainMainQueue();
+  EXPECT_EQ(completed, (std::vector<bool>{false}));
 }
 
 TEST(AudioSession, DesktopHasNoAmbientMixProperty) {
