@@ -40,6 +40,13 @@ WidgetStyle& widgetStyle() {
   return style;
 }
 
+Ref<RectObject> newTouchArea(Group* parent, float left, float top, float w, float h) {
+  auto r = newRect(parent, left, top, w, h);
+  r->alpha = 0;
+  r->isHitTestable = true;
+  return r;
+}
+
 void registerOverlay(const Ref<Group>& group, OverlayLayer layer) {
   overlays().push_back({static_cast<int>(layer), group});
   std::stable_sort(overlays().begin(), overlays().end(),

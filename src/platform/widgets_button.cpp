@@ -26,12 +26,7 @@ Ref<DisplayObject> makeLook(Button& b, const Ref<DisplayObject>& given, const st
 
 }  // namespace
 
-Ref<Button> newButton(Group* parent, ButtonOptions o) {
-  auto b = std::make_shared<Button>();
-  (parent ? parent : &stage())->insert(std::static_pointer_cast<DisplayObject>(b));
-  b->build(o);
-  return Ref<Button>(b);
-}
+Ref<Button> newButton(Group* parent, ButtonOptions o) { return makeWidget<Button>(parent, o); }
 
 void Button::build(ButtonOptions& o) {
   name = o.id;

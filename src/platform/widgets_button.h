@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/display.h"
+#include "platform/widgets_style.h"
 
 namespace pf {
 
@@ -61,7 +62,8 @@ class Button : public Group {
   std::function<void(const ButtonEvent&)> onRelease, onEvent;
 
  private:
-  friend Ref<Button> newButton(Group*, ButtonOptions);
+  template <class W, class O>
+  friend Ref<W> makeWidget(Group*, O&);
   void build(ButtonOptions& o);
   bool handle(const TouchEvent& ev);
   void showPressed(bool on);

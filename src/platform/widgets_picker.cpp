@@ -12,19 +12,10 @@ constexpr double kSettleMs = 150;
 const Color kOtherRow{140, 140, 140, 255};
 }  // namespace
 
-Ref<PickerWheel> newPickerWheel(Group* parent, PickerOptions o) {
-  auto p = std::make_shared<PickerWheel>();
-  (parent ? parent : &stage())->insert(std::static_pointer_cast<DisplayObject>(p));
-  p->build(o);
-  return Ref<PickerWheel>(p);
-}
+Ref<PickerWheel> newPickerWheel(Group* parent, PickerOptions o) { return makeWidget<PickerWheel>(parent, o); }
 
 void PickerWheel::build(PickerOptions& o) {
-  id = o.id;
-  name = o.id;
-  listener = std::move(o.listener);
-  x = o.left;
-  y = o.top;
+  takeCommonOptions(*this, o);
   rowH_ = o.rowHeight > 0 ? o.rowHeight : 32;
   rows_ = std::max(1, o.visibleRows);
   const float height = pickerHeight();
@@ -58,9 +49,7 @@ void PickerWheel::build(PickerOptions& o) {
       t->y = height / 2 + static_cast<float>(i) * rowH_;
       c.texts.push_back(t);
     }
-    auto hit = newRect(column.get(), 0, 0, c.width, height);
-    hit->alpha = 0;
-    hit->isHitTestable = true;
+    auto hit = newTouchArea(column.get(), 0, 0, c.width, height);
     hit->onTouch = [this, ci](const TouchEvent& ev) { return handle(ci, ev); };
     cols_.push_back(std::move(c));
     selectRow(ci + 1, spec.startIndex);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/display.h"
+#include "platform/widgets_style.h"
 #include "platform/timers.h"
 
 namespace pf {
@@ -57,7 +58,8 @@ class PickerWheel : public Group {
   Point rowCentre(int column, int index) const;
 
  private:
-  friend Ref<PickerWheel> newPickerWheel(Group*, PickerOptions);
+  template <class W, class O>
+  friend Ref<W> makeWidget(Group*, O&);
   struct Col {
     Ref<Group> strip;
     std::vector<Ref<TextObject>> texts;

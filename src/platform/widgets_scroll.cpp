@@ -33,19 +33,10 @@ ScrollEvent eventFor(TouchPhase phase, const std::string& id, ScrollView* view, 
 
 }  // namespace
 
-Ref<ScrollView> newScrollView(Group* parent, ScrollViewOptions o) {
-  auto v = std::make_shared<ScrollView>();
-  (parent ? parent : &stage())->insert(std::static_pointer_cast<DisplayObject>(v));
-  v->build(o);
-  return Ref<ScrollView>(v);
-}
+Ref<ScrollView> newScrollView(Group* parent, ScrollViewOptions o) { return makeWidget<ScrollView>(parent, o); }
 
 void ScrollView::build(ScrollViewOptions& o) {
-  id = o.id;
-  name = o.id;
-  listener = std::move(o.listener);
-  x = o.left;
-  y = o.top;
+  takeCommonOptions(*this, o);
   w_ = o.width;
   h_ = o.height;
   padL_ = o.leftPadding;
@@ -55,13 +46,9 @@ void ScrollView::build(ScrollViewOptions& o) {
   hOff_ = o.horizontalScrollDisabled;
   vOff_ = o.verticalScrollDisabled;
   clip = Box{0, 0, w_, h_};
-  background_ = newRect(this, 0, 0, w_, h_);
-  if (o.backgroundColor) {
-    background_->fill = *o.backgroundColor;
-  } else {
-    background_->alpha = 0;
-    background_->isHitTestable = true;  // drags start anywhere in the view
-  }
+  // Without a colour the background is a bare touch area: drags start anywhere in the view.
+  background_ = o.backgroundColor ? newRect(this, 0, 0, w_, h_) : newTouchArea(this, 0, 0, w_, h_);
+  if (o.backgroundColor) background_->fill = *o.backgroundColor;
   content_ = newGroup(this);
   place({0, 0});
   onTouch = [this](const TouchEvent& ev) { return handleTouch(ev); };

@@ -14,6 +14,7 @@
 #include <string>
 
 #include "platform/display.h"
+#include "platform/widgets_style.h"
 #include "platform/timers.h"
 
 namespace pf {
@@ -74,7 +75,8 @@ class ScrollView : public Group {
   bool isDragging() const { return dragging_; }
 
  private:
-  friend Ref<ScrollView> newScrollView(Group*, ScrollViewOptions);
+  template <class W, class O>
+  friend Ref<W> makeWidget(Group*, O&);
   void build(ScrollViewOptions& o);
   bool handleTouch(const TouchEvent& ev);
   bool wantsTouch(const TouchEvent& ev) const;

@@ -11,24 +11,13 @@ constexpr float kTrackHeight = 4;
 constexpr float kKnobRadius = 11;
 }  // namespace
 
-Ref<Slider> newSlider(Group* parent, SliderOptions o) {
-  auto s = std::make_shared<Slider>();
-  (parent ? parent : &stage())->insert(std::static_pointer_cast<DisplayObject>(s));
-  s->build(o);
-  return Ref<Slider>(s);
-}
+Ref<Slider> newSlider(Group* parent, SliderOptions o) { return makeWidget<Slider>(parent, o); }
 
 void Slider::build(SliderOptions& o) {
-  id = o.id;
-  name = o.id;
-  listener = std::move(o.listener);
-  x = o.left;
-  y = o.top;
+  takeCommonOptions(*this, o);
   w_ = o.width;
   // An invisible band the full height, so a touch near the thin track still counts.
-  auto hit = newRect(this, 0, 0, w_, kSliderHeight);
-  hit->alpha = 0;
-  hit->isHitTestable = true;
+  newTouchArea(this, 0, 0, w_, kSliderHeight);
   float mid = kSliderHeight / 2;
   track_ = newRoundedRect(this, 0, mid - kTrackHeight / 2, w_, kTrackHeight, kTrackHeight / 2);
   track_->fill = o.trackColor;

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/display.h"
+#include "platform/widgets_style.h"
 
 namespace pf {
 
@@ -40,7 +41,8 @@ class Slider : public Group {
   float contentXFor(int v) const;
 
  private:
-  friend Ref<Slider> newSlider(Group*, SliderOptions);
+  template <class W, class O>
+  friend Ref<W> makeWidget(Group*, O&);
   void build(SliderOptions& o);
   bool handle(const TouchEvent& ev);
   int valueAt(float cx, float cy) const;

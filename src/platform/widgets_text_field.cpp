@@ -84,33 +84,21 @@ const char* textFieldPhaseName(TextFieldPhase p) {
   return "?";
 }
 
-Ref<TextField> newTextField(Group* parent, TextFieldOptions o) {
-  auto f = std::make_shared<TextField>();
-  (parent ? parent : &stage())->insert(std::static_pointer_cast<DisplayObject>(f));
-  f->build(o);
-  return Ref<TextField>(f);
-}
+Ref<TextField> newTextField(Group* parent, TextFieldOptions o) { return makeWidget<TextField>(parent, o); }
 
 void TextField::build(TextFieldOptions& o) {
-  id = o.id;
-  name = o.id;
-  listener = std::move(o.listener);
+  takeCommonOptions(*this, o);
   maxBytes = o.maxBytes;
-  x = o.left;
-  y = o.top;
   w_ = o.width;
   h_ = o.height;
   align_ = o.align;
   textColor_ = o.textColor;
   clip = Box{0, 0, w_, h_};
-  auto box = newRect(this, 0, 0, w_, h_);
+  auto box = o.hasBackground ? newRect(this, 0, 0, w_, h_) : newTouchArea(this, 0, 0, w_, h_);
   if (o.hasBackground) {
     box->setFillColor(255, 255, 255);
     box->setStrokeColor(160, 160, 160);
     box->strokeWidth = 1;
-  } else {
-    box->alpha = 0;
-    box->isHitTestable = true;
   }
   const std::string& font = o.font.empty() ? widgetStyle().font : o.font;
   selectionBox_ = newRect(this, 0, 0, 0, 0);

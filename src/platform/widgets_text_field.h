@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/display.h"
+#include "platform/widgets_style.h"
 
 namespace pf {
 
@@ -63,7 +64,8 @@ class TextField : public Group {
   Ref<TextObject> textObject() const { return label_; }
 
  private:
-  friend Ref<TextField> newTextField(Group*, TextFieldOptions);
+  template <class W, class O>
+  friend Ref<W> makeWidget(Group*, O&);
   void build(TextFieldOptions& o);
   bool handleTouch(const TouchEvent& ev);
   void typed(const std::string& utf8);
