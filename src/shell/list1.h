@@ -8,8 +8,10 @@
 // Use at() with a bool to ask first, or has(i).
 #pragma once
 #include <cstddef>
+#include <deque>
 #include <initializer_list>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 namespace kv {
@@ -18,6 +20,9 @@ void logList1OutOfRange(long index, std::size_t size);
 
 template <class T>
 class List1 {
+  // std::vector<bool> hands out proxies, not references; a deque keeps bool real.
+  using Storage = std::conditional_t<std::is_same_v<T, bool>, std::deque<T>, std::vector<T>>;
+
  public:
   List1() = default;
   List1(std::initializer_list<T> items) : items_(items) {}
@@ -69,11 +74,11 @@ class List1 {
   auto begin() const { return items_.begin(); }
   auto end() const { return items_.end(); }
 
-  const std::vector<T>& items() const { return items_; }
+  const Storage& items() const { return items_; }
   bool operator==(const List1& o) const { return items_ == o.items_; }
 
  private:
-  std::vector<T> items_;
+  Storage items_;
   mutable T spare_{};
 };
 

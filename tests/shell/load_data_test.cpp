@@ -8,6 +8,7 @@
 #include "shell/career_records.h"
 #include "shell/constants.h"
 #include "shell/dictionary.h"
+#include "online/cloud_client.h"
 #include "shell/load_data.h"
 #include "shell_fixture.h"
 

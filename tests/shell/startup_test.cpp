@@ -5,11 +5,15 @@
 
 #include "menu/main_menu.h"
 #include "platform/audio.h"
+#include "platform/clock.h"
+#include "shell/career_records.h"
+#include "platform/device.h"
 #include "platform/services.h"
 #include "platform/timers.h"
 #include "shell/constants.h"
 #include "shell/dictionary.h"
 #include "shell/sounds_fonts.h"
+#include "shell/utilities.h"
 #include "shell_fixture.h"
 
 namespace {
@@ -106,6 +110,55 @@ TEST_F(StartupTest, UnusableDatabaseFileStillReachesTheMenu) {
   EXPECT_EQ(kv::myGameStatus, kv::gameStatusMainMenuTop);
   EXPECT_TRUE(kv::loaderGroup);
   EXPECT_FALSE(pf::alertHistory().empty());
+}
+
+TEST_F(StartupTest, ScreenShapeSetsMetricsAndStatusBar) {
+  struct Case {
+    int w, h;
+    float zeroX, zeroY, width, height;
+    bool statusBar;
+  } cases[] = {
+      {1080, 2160, 0, -80, 320, 640, true},   // very tall: the status bar shows
+      {1536, 2048, -20, 0, 360, 480, false},
+      {1080, 1920, 0, -44.4444f, 320, 568.8889f, false},  // tall only
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
+    pf::setPixelSize(c.w, c.h);
+    restart();
+    EXPECT_NEAR(kv::virtualZeroX, c.zeroX, 1e-3);
+    EXPECT_NEAR(kv::virtualZeroY, c.zeroY, 1e-3);
+    EXPECT_NEAR(kv::virtualWidth, c.width, 1e-3);
+    EXPECT_NEAR(kv::virtualHeight, c.height, 1e-3);
+    EXPECT_EQ(pf::statusBarVisible(), c.statusBar);
+  }
+  pf::resetDevice();
+}
+
+TEST_F(StartupTest, ApplicationExitClosesTheDatabase) {
+  ASSERT_TRUE(kv::startGame({42}));
+  ASSERT_NE(kv::ovDB, nullptr);
+  pf::dispatchSystemEvent("applicationExit");
+  EXPECT_EQ(kv::ovDB, nullptr);
+}
+
+TEST_F(StartupTest, PushMessageShowsTheNotificationAlert) {
+  kv::DidReceiveRemoteNotification("Race day!");
+  EXPECT_TRUE(contains(log(), "DidReceiveRemoteNotification:Messsage: Race day!"));
+  ASSERT_EQ(pf::alertHistory().size(), 1u);
+  EXPECT_EQ(pf::alertHistory()[0].title, "Notification");
+  EXPECT_EQ(pf::alertHistory()[0].message, "Race day!");
+}
+
+TEST_F(StartupTest, UnhandledErrorIsLoggedNotShownAndRepeatsStopTheRun) {
+  EXPECT_TRUE(kv::onUnhandledError({"bad index in /home/someone/OV.db"}));
+  ASSERT_EQ(pf::alertHistory().size(), 1u);
+  EXPECT_EQ(pf::alertHistory()[0].title, "Unhandled ERROR");
+  EXPECT_FALSE(contains(pf::alertHistory()[0].message, "OV.db"));
+  EXPECT_TRUE(contains(log(), "bad index in /home/someone/OV.db"));
+  EXPECT_TRUE(kv::onUnhandledError({"again"}));
+  EXPECT_FALSE(kv::onUnhandledError({"and again"}));  // three in three seconds: stop
+  EXPECT_FALSE(kv::onUnhandledError({"std::bad_alloc"}));
 }
 
 }  // namespace
