@@ -1,6 +1,5 @@
 #include "platform/renderer.h"
 
-#include <SDL2/SDL2_gfxPrimitives.h>
 #include <SDL2/SDL_image.h>
 
 #include <algorithm>
@@ -12,6 +11,7 @@
 #include "platform/files.h"
 #include "platform/fonts.h"
 #include "platform/log.h"
+#include "platform/renderer_shapes.h"
 
 namespace pf {
 
@@ -58,140 +58,10 @@ ImageFile chooseImageFile(const std::string& resourceName, float pixelsPerUnit) 
   return {locate(resourceName), 1};
 }
 
-// ---- Triangle geometry with soft edges ---------------------------------------------
-
 namespace {
-
-struct Geometry {
-  std::vector<SDL_Vertex> verts;
-  std::vector<int> indices;
-  void clear() {
-    verts.clear();
-    indices.clear();
-  }
-  int add(Point p, SDL_Color c) {
-    verts.push_back({{p.x, p.y}, c, {0, 0}});
-    return static_cast<int>(verts.size()) - 1;
-  }
-  void tri(int a, int b, int c) { indices.insert(indices.end(), {a, b, c}); }
-};
 
 SDL_Color withAlpha(Color c, float alpha) {
   return {c.r, c.g, c.b, static_cast<uint8_t>(std::clamp(c.a * alpha, 0.0f, 255.0f) + 0.5f)};
-}
-
-// Drops points that repeat the previous one (and the closing point for rings).
-std::vector<Point> dedupe(const std::vector<Point>& in, bool closed) {
-  std::vector<Point> out;
-  for (auto& p : in)
-    if (out.empty() || std::fabs(p.x - out.back().x) + std::fabs(p.y - out.back().y) > 0.01f) out.push_back(p);
-  if (closed && out.size() > 2 && std::fabs(out.front().x - out.back().x) + std::fabs(out.front().y - out.back().y) <= 0.01f)
-    out.pop_back();
-  return out;
-}
-
-float signedArea(const std::vector<Point>& p) {
-  float a = 0;
-  for (size_t i = 0; i < p.size(); ++i) {
-    const Point& q = p[i];
-    const Point& r = p[(i + 1) % p.size()];
-    a += q.x * r.y - r.x * q.y;
-  }
-  return a / 2;
-}
-
-bool isConvex(const std::vector<Point>& p) {
-  int sign = 0;
-  for (size_t i = 0; i < p.size(); ++i) {
-    const Point &a = p[i], &b = p[(i + 1) % p.size()], &c = p[(i + 2) % p.size()];
-    float cross = (b.x - a.x) * (c.y - b.y) - (b.y - a.y) * (c.x - b.x);
-    if (std::fabs(cross) < 1e-4f) continue;
-    int s = cross > 0 ? 1 : -1;
-    if (sign && s != sign) return false;
-    sign = s;
-  }
-  return true;
-}
-
-Point normalized(Point v) {
-  float len = std::hypot(v.x, v.y);
-  return len > 1e-6f ? Point{v.x / len, v.y / len} : Point{0, 0};
-}
-
-// Per-point offset directions: outward for closed rings, to one side for open
-// paths, mitred at corners (limited so sharp spikes do not shoot off).
-std::vector<Point> offsetDirections(const std::vector<Point>& p, bool closed) {
-  size_t n = p.size();
-  std::vector<Point> edgeNormal(n);
-  float orient = closed && signedArea(p) < 0 ? -1.0f : 1.0f;
-  size_t edges = closed ? n : n - 1;
-  for (size_t i = 0; i < edges; ++i) {
-    Point d = normalized({p[(i + 1) % n].x - p[i].x, p[(i + 1) % n].y - p[i].y});
-    edgeNormal[i] = {d.y * orient, -d.x * orient};
-  }
-  std::vector<Point> dir(n);
-  for (size_t i = 0; i < n; ++i) {
-    bool hasPrev = closed || i > 0, hasNext = closed || i < edges;
-    Point prev = hasPrev ? edgeNormal[(i + edges - 1) % edges] : edgeNormal[i];
-    Point next = hasNext ? edgeNormal[i % edges] : prev;
-    Point m = normalized({prev.x + next.x, prev.y + next.y});
-    float cosHalf = std::max(0.35f, m.x * next.x + m.y * next.y);
-    dir[i] = {m.x / cosHalf, m.y / cosHalf};
-  }
-  return dir;
-}
-
-// Adds the band between the rings at offsets dA and dB (pixels, + outward), with a
-// colour at each ring; a band whose colours differ in alpha is a soft edge.
-void addBand(Geometry& g, const std::vector<Point>& p, const std::vector<Point>& dir, bool closed, float dA,
-             SDL_Color cA, float dB, SDL_Color cB) {
-  size_t n = p.size();
-  int base = static_cast<int>(g.verts.size());
-  for (size_t i = 0; i < n; ++i) {
-    g.add({p[i].x + dir[i].x * dA, p[i].y + dir[i].y * dA}, cA);
-    g.add({p[i].x + dir[i].x * dB, p[i].y + dir[i].y * dB}, cB);
-  }
-  size_t segs = closed ? n : n - 1;
-  for (size_t i = 0; i < segs; ++i) {
-    int a0 = base + 2 * static_cast<int>(i), a1 = a0 + 1;
-    int b0 = base + 2 * static_cast<int>((i + 1) % n), b1 = b0 + 1;
-    g.tri(a0, a1, b1);
-    g.tri(a0, b1, b0);
-  }
-}
-
-void fillConvexGeometry(Geometry& g, const std::vector<Point>& p, SDL_Color c) {
-  float minX = p[0].x, maxX = p[0].x, minY = p[0].y, maxY = p[0].y;
-  for (auto& q : p) {
-    minX = std::min(minX, q.x), maxX = std::max(maxX, q.x);
-    minY = std::min(minY, q.y), maxY = std::max(maxY, q.y);
-  }
-  auto dir = offsetDirections(p, true);
-  // Shapes a few pixels across are too small for a soft edge to stay inside them.
-  float soft = (maxX - minX < 3 || maxY - minY < 3) ? 0.0f : 0.5f;
-  // Fan from the centre: a fan from a corner makes slivers the software
-  // rasteriser drops.
-  Point centre{0, 0};
-  for (auto& q : p) centre = {centre.x + q.x, centre.y + q.y};
-  int mid = g.add({centre.x / p.size(), centre.y / p.size()}, c);
-  int base = static_cast<int>(g.verts.size());
-  int n = static_cast<int>(p.size());
-  for (int i = 0; i < n; ++i) g.add({p[i].x - dir[i].x * soft, p[i].y - dir[i].y * soft}, c);
-  for (int i = 0; i < n; ++i) g.tri(mid, base + i, base + (i + 1) % n);
-  if (soft > 0) addBand(g, p, dir, true, -soft, c, soft, SDL_Color{c.r, c.g, c.b, 0});
-}
-
-void strokeGeometry(Geometry& g, const std::vector<Point>& p, bool closed, float widthPx, SDL_Color c) {
-  if (widthPx < 1) {
-    c.a = static_cast<uint8_t>(c.a * std::max(widthPx, 0.0f));
-    widthPx = 1;
-  }
-  auto dir = offsetDirections(p, closed);
-  SDL_Color clear{c.r, c.g, c.b, 0};
-  float h = widthPx / 2;
-  if (h - 0.5f > 0) addBand(g, p, dir, closed, -(h - 0.5f), c, h - 0.5f, c);
-  addBand(g, p, dir, closed, h - 0.5f, c, h + 0.5f, clear);
-  addBand(g, p, dir, closed, -(h - 0.5f), c, -(h + 0.5f), clear);
 }
 
 struct ClipRect {
@@ -206,9 +76,9 @@ struct ClipRect {
 struct Renderer::Impl {
   SDL_Renderer* sdl;
   bool isScreen;
+  std::unique_ptr<shapes::Painter> painter;
   Letterbox box;
   int64_t framesDrawn = 0;
-  Geometry geo;
 
   struct ImageTex {
     SDL_Texture* tex = nullptr;
@@ -224,46 +94,26 @@ struct Renderer::Impl {
   std::set<std::string> reported;
   ClipRect clip;
 
-  Impl(SDL_Renderer* r, bool screen) : sdl(r), isScreen(screen) {}
+  Impl(SDL_Renderer* r, bool screen, SDL_Surface* direct)
+      : sdl(r),
+        isScreen(screen),
+        painter(direct && direct->format->format == SDL_PIXELFORMAT_ARGB8888 ? shapes::makeSurfacePainter(r, direct)
+                                                                              : shapes::makeGeometryPainter(r)) {}
 
   void reportOnce(const std::string& key, const std::string& line) {
     if (reported.insert(key).second) log(line);
   }
 
-  // --- output of triangles ---
-  void flushGeometry() {
-    if (geo.indices.empty()) return;
-    SDL_SetRenderDrawBlendMode(sdl, SDL_BLENDMODE_BLEND);
-    SDL_RenderGeometry(sdl, nullptr, geo.verts.data(), static_cast<int>(geo.verts.size()), geo.indices.data(),
-                       static_cast<int>(geo.indices.size()));
-    geo.clear();
-  }
-
   void fillPolygon(const std::vector<Point>& raw, SDL_Color c) {
     if (c.a == 0) return;
-    auto p = dedupe(raw, true);
-    if (p.size() < 3) return;
-    if (isConvex(p)) {
-      fillConvexGeometry(geo, p, c);
-      flushGeometry();
-      return;
-    }
-    // Concave outlines: even-odd scanline fill, then a smoothed edge.
-    std::vector<Sint16> vx, vy;
-    for (auto& q : p) {
-      vx.push_back(static_cast<Sint16>(std::lround(std::clamp(q.x, -32000.0f, 32000.0f))));
-      vy.push_back(static_cast<Sint16>(std::lround(std::clamp(q.y, -32000.0f, 32000.0f))));
-    }
-    filledPolygonRGBA(sdl, vx.data(), vy.data(), static_cast<int>(p.size()), c.r, c.g, c.b, c.a);
-    aapolygonRGBA(sdl, vx.data(), vy.data(), static_cast<int>(p.size()), c.r, c.g, c.b, c.a);
+    auto p = shapes::dedupe(raw, true);
+    if (p.size() >= 3) painter->fill({p}, c);
   }
 
   void strokePath(const std::vector<Point>& raw, bool closed, float widthPx, SDL_Color c) {
     if (c.a == 0 || widthPx <= 0) return;
-    auto p = dedupe(raw, closed);
-    if (p.size() < 2) return;
-    strokeGeometry(geo, p, closed && p.size() > 2, widthPx, c);
-    flushGeometry();
+    auto p = shapes::dedupe(raw, closed);
+    if (p.size() >= 2) painter->stroke(p, closed && p.size() > 2, widthPx, c);
   }
 
   // --- textures ---
@@ -362,7 +212,7 @@ struct Renderer::Impl {
         if (fc.a == 0) return;
         Point a = m.apply({r.x, r.y}), b = m.apply({r.x + r.w, r.y + r.h});
         SDL_FRect f{std::min(a.x, b.x), std::min(a.y, b.y), std::fabs(b.x - a.x), std::fabs(b.y - a.y)};
-        SDL_SetRenderDrawBlendMode(sdl, SDL_BLENDMODE_BLEND);
+        SDL_SetRenderDrawBlendMode(sdl, fc.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
         SDL_SetRenderDrawColor(sdl, fc.r, fc.g, fc.b, fc.a);
         SDL_RenderFillRectF(sdl, &f);
         return;
@@ -478,12 +328,14 @@ struct Renderer::Impl {
     if (rr <= l || b <= t) return false;
     clip = {true, {l, t, rr - l, b - t}};
     SDL_RenderSetClipRect(sdl, &clip.rect);
+    painter->setClip(&clip.rect);
     return true;
   }
 
   void popClip(const ClipRect& saved) {
     clip = saved;
     SDL_RenderSetClipRect(sdl, clip.active ? &clip.rect : nullptr);
+    painter->setClip(clip.active ? &clip.rect : nullptr);
   }
 
   void draw(const DisplayObject& o, const Affine& parentM, float parentAlpha) {
@@ -521,7 +373,8 @@ struct Renderer::Impl {
   }
 };
 
-Renderer::Renderer(SDL_Renderer* sdl, bool isScreen) : impl_(std::make_unique<Impl>(sdl, isScreen)) {
+Renderer::Renderer(SDL_Renderer* sdl, bool isScreen, SDL_Surface* directTarget)
+    : impl_(std::make_unique<Impl>(sdl, isScreen, directTarget)) {
   int w = 320, h = 480;
   if (sdl) SDL_GetRendererOutputSize(sdl, &w, &h);
   resize(w, h);
@@ -546,6 +399,7 @@ SDL_Renderer* Renderer::sdl() const { return impl_->sdl; }
 void Renderer::drawStage() {
   auto* sdl = impl_->sdl;
   SDL_RenderSetClipRect(sdl, nullptr);
+  impl_->painter->setClip(nullptr);
   impl_->clip = {};
   SDL_SetRenderDrawBlendMode(sdl, SDL_BLENDMODE_NONE);
   SDL_SetRenderDrawColor(sdl, 0, 0, 0, 255);
@@ -592,7 +446,7 @@ SoftwareCanvas::SoftwareCanvas(int pixelWidth, int pixelHeight, bool isScreen) {
     log(std::string("Offscreen drawing unavailable: ") + SDL_GetError());
     return;
   }
-  renderer_ = std::make_unique<Renderer>(sdl_, isScreen);
+  renderer_ = std::make_unique<Renderer>(sdl_, isScreen, surface_);
 }
 
 SoftwareCanvas::~SoftwareCanvas() {

@@ -2,8 +2,8 @@
 // into a window (or an offscreen picture) of any size, the spare screen around it
 // still drawn (letterbox), and one group saved alone as a PNG for the results share.
 //
-// Shapes are filled as triangles with a one-pixel soft edge, so they stay smooth
-// under rotation and scale; concave polygons go through SDL2_gfx. Pictures come
+// Shapes become outlines in pixels (so rotation and scale cost nothing extra) and
+// are filled antialiased by the painters of renderer_shapes.h. Pictures come
 // through SDL2_image with the "@2x" / "@4x" file chosen by pixel density, texts
 // through the font module. A missing picture logs one line and shows a magenta box.
 #pragma once
@@ -42,8 +42,10 @@ ImageFile chooseImageFile(const std::string& resourceName, float pixelsPerUnit);
 class Renderer {
  public:
   // Draws with an SDL renderer it does not own. The screen's renderer publishes
-  // its visible area into contentArea(); an offscreen one leaves it alone.
-  Renderer(SDL_Renderer* sdl, bool isScreen);
+  // its visible area into contentArea(); an offscreen one leaves it alone. Given
+  // the ARGB8888 surface a software renderer draws into, shapes are rasterised
+  // straight into it (far faster than software triangles).
+  Renderer(SDL_Renderer* sdl, bool isScreen, SDL_Surface* directTarget = nullptr);
   ~Renderer();
   Renderer(const Renderer&) = delete;
   Renderer& operator=(const Renderer&) = delete;

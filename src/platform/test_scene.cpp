@@ -104,7 +104,8 @@ void buildTexts(Group* g) {
   bold->setFillColor(255, 220, 80);
 
   const std::string wrapped =
-      "A long text wraps at word breaks inside its box, and a word too long for the box is cut.";
+      "A long text wraps at word breaks inside its box; a word too long for it, "
+      "Donaudampfschifffahrtsgesellschaft, is cut.";
   auto left = newText(g, wrapped, 10, 265, kFont, 11, 145, 0, TextAlign::Left);
   left->setFillColor(230, 230, 230);
   auto frameL = newRect(g, 10, 265, 145, left->contentHeight());
