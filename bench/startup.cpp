@@ -31,6 +31,9 @@ void BM_StartupToFirstFrame(benchmark::State& state) {
     state.ResumeTiming();
     const int rc = pf::runApp(config, info, [] { kv::startGame({1}); });
     benchmark::DoNotOptimize(rc);
+    state.PauseTiming();
+    kv::shutdownGame();
+    state.ResumeTiming();
   }
   fs::remove_all(home);
 }

@@ -22,6 +22,7 @@ void buildPlaceholder() {
   bg->setFillColor(20, 20, 28);
   auto title = pf::newText(g, "Kelvanor", 0, 150, font.extrabold, 32, 320, 0, pf::TextAlign::Center);
   title->name = "MainMenuTitle";
+  title->setFillColor(255, 255, 255);
   auto note = pf::newText(g, "The menu opens here.", 0, 210, font.normal, 14, 320, 0, pf::TextAlign::Center);
   note->name = "MainMenuNote";
   note->setFillColor(200, 200, 200);

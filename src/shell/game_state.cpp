@@ -3,6 +3,10 @@
 #include "shell/career_records.h"
 #include "shell/constants.h"
 #include "shell/season_record.h"
+#include "online/cloud_client.h"
+#include "shell/device_flags.h"
+#include "shell/dictionary.h"
+#include "shell/sounds_fonts.h"
 
 namespace kv {
 
@@ -49,6 +53,12 @@ void resetGameState() {
   eventPitLimiterChance = 3;
   resetCareerRecords();
   setSeasonDefaults();
+  device = DeviceFlags{};
+  ovDictionary.clear();
+  cloudDB = CloudClient{};
+  sfxHolder = SfxHolder{};
+  BackgroundMusic.reset();
+  font = FontTable{};
 }
 
 }  // namespace kv

@@ -25,10 +25,12 @@ int main(int argc, char** argv) {
   if (args.exitNow) {
     std::fputs(args.output.c_str(), args.exitCode == 0 ? stdout : stderr);
     if (args.exitCode == 0 && args.output.find("--help") != std::string::npos)
-      std::fputs("  --test-scene        show the engine's test scene instead of the game\n", stdout);
+      std::fputs("  --test-scene             show the engine's test scene instead of the game\n", stdout);
     return args.exitCode;
   }
   if (testScene) return pf::runApp(args.config, info, [] { pf::buildTestScene(); });
   const kv::StartupOptions options{args.config.seed};
-  return pf::runApp(args.config, info, [options] { kv::startGame(options); });
+  const int rc = pf::runApp(args.config, info, [options] { kv::startGame(options); });
+  kv::shutdownGame();
+  return rc;
 }

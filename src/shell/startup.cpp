@@ -76,6 +76,11 @@ void buildLoaderOverlay() {
   loaderGroup->isVisible = false;
 }
 
+void shutdownGame() {
+  closeDB();
+  resetGameState();
+}
+
 bool startGame(const StartupOptions& options) {
   // 1. Shared state and the device record.
   resetGameState();

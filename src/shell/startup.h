@@ -19,6 +19,10 @@ struct StartupOptions {
 // The whole sequence. Returns true when it reached the end.
 bool startGame(const StartupOptions& options = {});
 
+// After the last frame: closes the database and lets go of the sounds and
+// screens while the engine is still there to take them back.
+void shutdownGame();
+
 // Step by step, for tests of single steps.
 void setVersionGlobals();
 void startServices();
