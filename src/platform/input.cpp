@@ -172,7 +172,8 @@ bool isAncestorOrSelf(const DisplayObject* maybeAncestor, const DisplayObject* o
 void dropKeyboardIfTouchedElsewhere(float cx, float cy) {
   auto& kb = state().keyboard;
   DisplayObject* owner = live(kb.owner);
-  if (!owner) return;
+  // Answering an alert does not take the keyboard from the field beneath it.
+  if (!owner || alertLayer()) return;
   for (DisplayObject* o : deliveryOrder(touchRoot(), cx, cy))
     if (isAncestorOrSelf(owner, o)) return;
   clearKeyboardFocus();

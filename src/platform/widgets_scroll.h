@@ -49,8 +49,10 @@ class ScrollView : public Group {
   std::string id;
   std::function<bool(const ScrollEvent&)> listener;
 
-  // Where content goes: newRect(view->content(), ...) or insertContent(obj).
-  Group* content() const { return content_.get(); }
+  // Where content goes: newRect(view->content(), ...) or insertContent(obj). Never
+  // null: through a stale handle it is a removed stand-in that refuses inserts
+  // (a null parent would put the content on the stage instead).
+  Group* content() const { return content_.operator->(); }
   template <class T>
   void insertContent(const Ref<T>& obj) {
     content_->insert(obj);
