@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <thread>
@@ -201,6 +202,8 @@ class DeviceAudio : public SilentAudio {
     pf::resetTimers();
     pf::clearMainQueue();
     pf::clock().reset(0);
+    // Never a real sound card, whatever the environment says.
+    ::setenv("SDL_AUDIODRIVER", "dummy", 1);
     if (!pf::audioInit(true)) GTEST_SKIP() << "no audio device here";
   }
   static bool waitForPost() {
