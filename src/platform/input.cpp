@@ -28,6 +28,10 @@ struct TouchState {
   Weak receiver;              // who handled "began" (the interceptors look above it)
   std::vector<Weak> beganHits;  // everything under the finger at "began", for the tap
   bool intercepted = false;   // a container has taken the touch over
+  // The keyboard holder this touch began away from: it loses the keyboard once the
+  // touch is over, so that the touch's own handlers (an arrow closing the field
+  // without keeping its text) act first.
+  Weak leavesKeyboard;
 };
 
 struct Interceptor {
@@ -169,14 +173,15 @@ bool isAncestorOrSelf(const DisplayObject* maybeAncestor, const DisplayObject* o
   return false;
 }
 
-void dropKeyboardIfTouchedElsewhere(float cx, float cy) {
-  auto& kb = state().keyboard;
-  DisplayObject* owner = live(kb.owner);
+// The keyboard holder a touch beginning here would take the keyboard from (the
+// touch is elsewhere), or nothing.
+Weak keyboardLeftBy(float cx, float cy) {
+  DisplayObject* owner = live(state().keyboard.owner);
   // Answering an alert does not take the keyboard from the field beneath it.
-  if (!owner || alertLayer()) return;
+  if (!owner || alertLayer()) return {};
   for (DisplayObject* o : deliveryOrder(touchRoot(), cx, cy))
-    if (isAncestorOrSelf(owner, o)) return;
-  clearKeyboardFocus();
+    if (isAncestorOrSelf(owner, o)) return {};
+  return weakOf(owner);
 }
 
 // Offers a moved touch to the interceptors above whoever holds it, innermost first.
@@ -234,8 +239,8 @@ void injectTouch(TouchPhase phase, float cx, float cy, int touchId) {
       injectTouch(TouchPhase::Cancelled, cx, cy, touchId);
     }
     if (!s.multitouch && !s.touches.empty()) return;
-    dropKeyboardIfTouchedElsewhere(cx, cy);
     TouchState t;
+    t.leavesKeyboard = keyboardLeftBy(cx, cy);
     t.xStart = cx;
     t.yStart = cy;
     auto order = deliveryOrder(touchRoot(), cx, cy);
@@ -284,6 +289,8 @@ void injectTouch(TouchPhase phase, float cx, float cy, int touchId) {
     TouchState done = std::move(it->second);
     s.touches.erase(it);
     if (phase == TouchPhase::Ended && !done.intercepted && done.maxDistance <= kTapSlop) deliverTap(done, cx, cy);
+    DisplayObject* left = live(done.leavesKeyboard);
+    if (left && left == live(s.keyboard.owner)) clearKeyboardFocus();
   }
 }
 

@@ -77,8 +77,9 @@ void handOverTouch(DisplayObject& obj, const TouchEvent& event);
 void setWheelHandler(DisplayObject& obj, std::function<bool(float dx, float dy)> fn);
 
 // Keyboard focus: one receiver at a time (a text field). It loses the keyboard when
-// a touch begins anywhere outside its object, when another takes it, or on
-// clearKeyboardFocus; onFocusLost tells it so. A removed owner just drops it.
+// a touch that began outside its object is over (after that touch's handlers and
+// tap ran, so a control may close the field its own way first), when another takes
+// it, or on clearKeyboardFocus; onFocusLost tells it so. A removed owner just drops it.
 struct KeyboardReceiver {
   std::function<void(const std::string& utf8)> onText;
   std::function<bool(const KeyEvent&)> onKey;  // editing keys; true when used

@@ -99,6 +99,21 @@ TEST_F(TextFieldTest, TouchElsewhereEndsTheEntryAndTouchOnTheFieldStartsIt) {
   EXPECT_EQ(field->text(), "¡Ostrevan Player!");
 }
 
+TEST_F(TextFieldTest, ControlThatClosesTheFieldOnItsTapDoesSoBeforeTheFieldHearsEnded) {
+  // The race-selector arrows drop an open name entry without keeping it.
+  auto arrow = newRect(nullptr, 10, 400, 30, 30);
+  arrow->onTap = [this](const TapEvent&) {
+    field.remove();
+    return true;
+  };
+  field->focus();
+  injectText("?");
+  injectTap(25, 415);
+  EXPECT_FALSE(field);
+  EXPECT_EQ(heard.back(), "editing +? -0 [Ostrevan Player?]");  // no "ended"
+  EXPECT_EQ(keyboardFocus(), nullptr);
+}
+
 TEST_F(TextFieldTest, TypedLettersNeverReachTheGameWhileTheFieldHasTheKeyboard) {
   int gameKeys = 0;
   addKeyListener([&](const KeyEvent&) { return ++gameKeys, true; });
