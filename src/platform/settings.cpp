@@ -47,10 +47,18 @@ std::map<std::string, std::string>& values() {
 }
 
 std::string lastPath;
+// Reads before any loadSettings() load the default file once, so a value is never
+// taken from the defaults while a settings file is sitting there.
+bool loaded = false;
+
+void loadOnFirstUse() {
+  if (!loaded) loadSettings();
+}
 
 }  // namespace
 
 bool loadSettings(const std::string& path) {
+  loaded = true;
   lastPath = path.empty() ? documentsPath("settings.json") : path;
   std::string text;
   if (!readFile(lastPath, text)) {
@@ -82,17 +90,28 @@ bool loadSettings(const std::string& path) {
 const std::string& settingsPath() { return lastPath; }
 
 std::string setting(const std::string& name) {
+  loadOnFirstUse();
   auto it = values().find(name);
   return it == values().end() ? std::string() : it->second;
 }
 
-bool hasSetting(const std::string& name) { return values().count(name) > 0; }
+bool hasSetting(const std::string& name) {
+  loadOnFirstUse();
+  return values().count(name) > 0;
+}
 
-void setSetting(const std::string& name, const std::string& value) { values()[name] = value; }
+void setSetting(const std::string& name, const std::string& value) {
+  loadOnFirstUse();
+  values()[name] = value;
+}
 
-void resetSettings() { values() = defaults(); }
+void resetSettings() {
+  values() = defaults();
+  loaded = true;
+}
 
 std::vector<std::string> settingNames() {
+  loadOnFirstUse();
   std::vector<std::string> names;
   for (auto& [name, value] : values()) names.push_back(name);
   return names;

@@ -9,6 +9,8 @@
 namespace pf {
 
 // Reads the settings file over the defaults (an empty path means documents/settings.json).
+// Start-up calls it once the documents folder is known; a read before that loads the
+// default file by itself.
 // A missing file is normal (defaults only, one log line); a damaged one gives a log
 // line naming the problem and leaves the defaults. Returns whether a file was read.
 bool loadSettings(const std::string& path = "");
@@ -20,7 +22,7 @@ std::string setting(const std::string& name);
 bool hasSetting(const std::string& name);
 // Overrides one value for the rest of the run (tests, flags).
 void setSetting(const std::string& name, const std::string& value);
-// Back to the compiled-in defaults.
+// Back to the compiled-in defaults (no file is read afterwards unless loadSettings is called).
 void resetSettings();
 // Every known name, sorted.
 std::vector<std::string> settingNames();
