@@ -35,17 +35,26 @@ int asInt(const DbRow& row, const std::string& column, int fallback = 0) {
   return static_cast<int>(row.integer(column, fallback));
 }
 
+// Whole-number columns copied into the fields of a record, by column name.
+struct IntColumn {
+  const char* column;
+  int* field;
+};
+void readInts(const DbRow& row, std::initializer_list<IntColumn> columns) {
+  for (const IntColumn& c : columns) *c.field = asInt(row, c.column, *c.field);
+}
+
 void loadYears() {
   theYears.clear();
   maxDrivers = 0;
   for (const DbRow& row : selectRows("SELECT * FROM ovYear ORDER BY YearID;")) {
     YearRecord y;
-    y.YearID = asInt(row, "YearID");
-    y.YearLabel = asInt(row, "Year");
-    y.NumDrivers = asInt(row, "NumDrivers");
-    y.NumRaces = asInt(row, "NumRaces");
-    y.DoublePointsLastRace = asInt(row, "DoublePointsLastRace");
-    y.HybridSound = asInt(row, "HybridSound");
+    readInts(row, {{"YearID", &y.YearID},
+                   {"Year", &y.YearLabel},
+                   {"NumDrivers", &y.NumDrivers},
+                   {"NumRaces", &y.NumRaces},
+                   {"DoublePointsLastRace", &y.DoublePointsLastRace},
+                   {"HybridSound", &y.HybridSound}});
     maxDrivers = std::max(maxDrivers, y.NumDrivers);
     theYears[y.YearID] = y;
   }
@@ -70,12 +79,12 @@ TeamRecord teamFrom(const DbRow& row) {
   t.Score = asInt(row, "Score");
   t.TeamPrincipal = row.text("PrincipalName");
   for (int slot = 1; slot <= 4; ++slot) t.Upgrades[slot].UpgradeValue = row.number("Upgrade" + std::to_string(slot));
-  t.OfferWinCount = asInt(row, "OfferWinCount");
-  t.OfferPodiumCount = asInt(row, "OfferPodiumCount");
-  t.OfferTenCount = asInt(row, "OfferTenCount");
-  t.OfferTwentyCount = asInt(row, "OfferTwentyCount");
-  t.OfferPointCount = asInt(row, "OfferPointCount");
-  t.OfferSeasonCompleteCount = asInt(row, "OfferSeasonCompleteCount");
+  readInts(row, {{"OfferWinCount", &t.OfferWinCount},
+                 {"OfferPodiumCount", &t.OfferPodiumCount},
+                 {"OfferTenCount", &t.OfferTenCount},
+                 {"OfferTwentyCount", &t.OfferTwentyCount},
+                 {"OfferPointCount", &t.OfferPointCount},
+                 {"OfferSeasonCompleteCount", &t.OfferSeasonCompleteCount}});
   t.OfferActive = row.integer("OfferActive") == 1;
   return t;
 }
@@ -147,23 +156,23 @@ void loadPlayer() {
             p.UniqueID, p.Name, p.Bux, p.DriveMode, dbVersion);
   } else {
     const DbRow& row = rows.front();
-    p.ID = asInt(row, "PlayerID", 1);
+    readInts(row, {{"PlayerID", &p.ID},
+                   {"Bux", &p.Bux},
+                   {"DriveMode", &p.DriveMode},
+                   {"DrivePreference", &p.DrivePreference},
+                   {"SpeedPreference", &p.SpeedPreference},
+                   {"EngineerLevel", &p.EngineerLevel},
+                   {"HasSeenIntro", &p.HasSeenIntro},
+                   {"MusicVolume", &p.MusicVolume},
+                   {"SfxVolume", &p.SfxVolume},
+                   {"GameNetworkPreference", &p.GameNetworkPreference},
+                   {"NotificationOffered", &p.NotificationOffered},
+                   {"StartTimeBest", &p.StartTimeBest}});
     p.Name = row.text("Name");
     p.Cash = row.integer("Cash");
-    p.Bux = asInt(row, "Bux");
-    p.DriveMode = asInt(row, "DriveMode");
-    p.DrivePreference = asInt(row, "DrivePreference", 1);
-    p.SpeedPreference = asInt(row, "SpeedPreference");
-    p.EngineerLevel = asInt(row, "EngineerLevel", 1);
     p.EngineerUpgradeStart = row.integer("EngineerUpgradeStart");
-    p.HasSeenIntro = asInt(row, "HasSeenIntro");
-    p.MusicVolume = asInt(row, "MusicVolume", 50);
-    p.SfxVolume = asInt(row, "SfxVolume", 100);
-    p.GameNetworkPreference = asInt(row, "GameNetworkPreference");
     p.Language = row.text("Language");
     p.UniqueID = row.text("UniqueID");
-    p.NotificationOffered = asInt(row, "NotificationOffered");
-    p.StartTimeBest = asInt(row, "StartTimeBest");
     p.StreetHawkID = row.text("StreetHawkID");
   }
   thePlayer = p;
@@ -200,17 +209,17 @@ void loadCompletedSeasons() {
   for (const DbRow& row : rows) {
     if (row.integer("Complete") != 1) continue;
     CompletedSeasonRecord c;
-    c.SeasonID = asInt(row, "SeasonID");
-    c.TeamID = asInt(row, "TeamID");
     c.TeamName = row.text("TeamName");
-    c.Points = asInt(row, "Points");
-    c.WinCount = asInt(row, "WinCount");
-    c.PodiumCount = asInt(row, "PodiumCount");
-    c.TenCount = asInt(row, "TenCount");
-    c.TwentyCount = asInt(row, "TwentyCount");
-    c.Placing = asInt(row, "Placing");
-    c.YearID = asInt(row, "YearID");
-    c.ConstructorsChampion = asInt(row, "ConstructorsChampion");
+    readInts(row, {{"SeasonID", &c.SeasonID},
+                   {"TeamID", &c.TeamID},
+                   {"Points", &c.Points},
+                   {"WinCount", &c.WinCount},
+                   {"PodiumCount", &c.PodiumCount},
+                   {"TenCount", &c.TenCount},
+                   {"TwentyCount", &c.TwentyCount},
+                   {"Placing", &c.Placing},
+                   {"YearID", &c.YearID},
+                   {"ConstructorsChampion", &c.ConstructorsChampion}});
     theSeasonsComp.push_back(c);
   }
 }

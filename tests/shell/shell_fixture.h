@@ -9,6 +9,7 @@
 #include "database/db_access.h"
 #include "database/db_setup.h"
 #include "platform/alert.h"
+#include "platform/audio.h"
 #include "platform/files.h"
 #include "platform/log.h"
 #include "shell/game_state.h"
@@ -33,6 +34,7 @@ class ShellHome : public ::testing::Test {
     pf::takeCapturedLog();
   }
   void TearDown() override {
+    pf::stop();  // channels let go of the menu music before the sounds go
     kv::closeDB();
     kv::resetGameState();
     pf::setLogCapture(false);
