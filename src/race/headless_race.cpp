@@ -108,7 +108,7 @@ bool runFramesUntil(const std::function<bool()>& done, long maxFrames) {
   return done();
 }
 
-RaceRunStats runShownRace(const ScriptedPlayer& player, long maxFrames) {
+RaceRunStats runShownRace(const ScriptedPlayer& player, long maxFrames, const std::function<void()>& afterFrame) {
   RaceRunStats stats;
   if (myGameStatus != gameStatusRace) return stats;
   startRace();
@@ -131,6 +131,7 @@ RaceRunStats runShownRace(const ScriptedPlayer& player, long maxFrames) {
     if (eventHold) ++stats.heldFrames;
     runFrame();
     ++stats.frames;
+    if (afterFrame) afterFrame();
   }
   stats.reachedResults = objRace.MenuMessageDialog.ResultsShown;
   stats.finishCalls = objRace.Rewarded ? 1 : 0;

@@ -28,7 +28,9 @@ void runFrame();
 bool runFramesUntil(const std::function<bool()>& done, long maxFrames);
 
 // With a race shown (showRace), presses Start and runs it to the open results dialog.
-RaceRunStats runShownRace(const ScriptedPlayer& player, long maxFrames = 500000);
+// afterFrame, when given, runs after every frame (tests check the race's invariants there).
+RaceRunStats runShownRace(const ScriptedPlayer& player, long maxFrames = 500000,
+                          const std::function<void()>& afterFrame = {});
 // Presses Done on the results and runs until the season menu is back (season saved).
 bool leaveResults(long maxFrames = 1000);
 // From the season menu: the hand-over to the next race of theSeason.

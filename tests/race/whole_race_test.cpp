@@ -1,0 +1,123 @@
+// Whole races and a whole season run headless through the frame tick, checking
+// what must hold on every frame and after every race.
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "race/headless_race.h"
+#include "race/race_finish.h"
+#include "race/race_setup.h"
+#include "race/standings.h"
+#include "race_fixture.h"
+
+using namespace kv;
+
+namespace {
+
+int tablePoints() {
+  int drivers = 0;
+  for (const auto& e : theSeason.WorldChamps) drivers += e.Points;
+  return drivers;
+}
+
+int constructorsPoints() {
+  int teams = 0;
+  for (const auto& e : theSeason.WorldChampsManu) teams += e.Points;
+  return teams;
+}
+
+// What holds on every frame of a race.
+void checkRaceInvariants(const std::set<std::pair<int, int>>& field) {
+  std::set<std::pair<int, int>> seen;
+  bool retiredSeen = false;
+  for (int i = 1; i <= objRace.Standings.size(); ++i) {
+    const auto& e = objRace.Standings[i];
+    seen.insert({e.TeamIndex, e.DriverIndex});
+    if (!isRunning(e)) retiredSeen = true;
+    ASSERT_FALSE(retiredSeen && isRunning(e)) << "a running car behind a retired one at " << i;
+    ASSERT_GE(e.FuelAmount, 0);
+    ASSERT_LE(e.FuelAmount, 100);
+    ASSERT_GE(e.Tyre.CurrWear, 0);
+    ASSERT_LE(e.Tyre.CurrWear, 10);
+  }
+  ASSERT_EQ(seen, field) << "the standings are not a permutation of the field";
+}
+
+}  // namespace
+
+class WholeRace : public RaceWorld {};
+
+TEST_F(WholeRace, RacesOverManySeedsKeepTheirInvariants) {
+  for (uint64_t seed = 1; seed <= 12; ++seed) {
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    pf::rng().seed64(seed);
+    const int year = 1 + int(seed % 7);
+    signWith(year, 1 + int(seed % 5));
+    const int raceNum = 1 + int(seed % 3);
+    theSeason.RaceIndex = raceNum;
+    const int pointsBefore = tablePoints();
+    const int seasonPointsBefore = theSeason.Points;
+    ASSERT_TRUE(showRace(raceNum));
+    std::set<std::pair<int, int>> field;
+    for (const auto& e : objRace.Standings) field.insert({e.TeamIndex, e.DriverIndex});
+    ASSERT_EQ(int(field.size()), theYears[year].NumDrivers);
+
+    ScriptedPlayer player;
+    player.dial = double(seed * 37 % 101);  // some races on High run dry
+    const RaceRunStats stats = runShownRace(player, 500000, [&] { checkRaceInvariants(field); });
+    ASSERT_TRUE(stats.reachedResults);
+    EXPECT_EQ(objRace.Laps.Curr, objRace.Laps.Num + 1);
+    EXPECT_EQ(objRace.Flag.Status, flagStatusChequered);
+    EXPECT_EQ(theSeason.RaceIndex, raceNum + 1);
+    EXPECT_EQ(tablePoints() - pointsBefore, 101);
+    const int place = playerStanding(standingTypeRace);
+    EXPECT_EQ(theSeason.Points - seasonPointsBefore, pointsForPlace(place, year, raceNum));
+    updateStandings(standingTypeDriver, CompareDontUpdate);
+    EXPECT_EQ(constructorsPoints(), tablePoints());
+    // The race was rewarded once; a second finish changes nothing.
+    const long long cash = thePlayer.Cash;
+    finishRace();
+    EXPECT_EQ(thePlayer.Cash, cash);
+    EXPECT_EQ(theSeason.RaceIndex, raceNum + 1);
+  }
+}
+
+TEST_F(WholeRace, SlowRacePreferenceDoublesTheLapLength) {
+  for (int pref : {0, 1}) {
+    SCOPED_TRACE("speed preference " + std::to_string(pref));
+    thePlayer.SpeedPreference = pref;
+    signWith(7, 3);
+    ASSERT_TRUE(showRace(4));
+    const int fpl = pref ? 300 : 150;
+    int lastLap = 0;
+    ScriptedPlayer player;
+    player.pitLap = 0;
+    runShownRace(player, 2'000'000, [&] {
+      if (objRace.Laps.Curr != lastLap && objRace.Flag.Status != flagStatusChequered && lastLap > 0) {
+        // Lap L is processed on the frame on which the unheld clock reaches L x frames per lap.
+        EXPECT_EQ(objRace.Timer, lastLap * fpl) << "lap " << lastLap;
+      }
+      lastLap = objRace.Laps.Curr;
+    });
+  }
+}
+
+TEST_F(WholeRace, ASeasonRunsToItsEndAndIsStoredComplete) {
+  pf::rng().seed64(3);
+  const int season = signWith(3, 4);  // 2015: 19 calendar races against 20 seeded
+  const long long cash = thePlayer.Cash;
+  ScriptedPlayer player;
+  int raced = runRestOfSeason(player);
+  EXPECT_EQ(raced, theRaces[3].size());
+  EXPECT_EQ(theSeason.Complete, 1);
+  ASSERT_EQ(theSeasonsComp.size(), 1);
+  EXPECT_EQ(theSeasonsComp[1].SeasonID, season);
+  EXPECT_EQ(tablePoints(), 101 * raced);
+  // The whole salary is paid over the calendar's races.
+  EXPECT_GE(thePlayer.Cash - cash, theSeason.Salary);
+  const auto rows = selectRows("SELECT Complete, RaceIndex, Points FROM ovSeason WHERE SeasonID = ?", {dbValue(season)});
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_EQ(rows[0].integer("Complete"), 1);
+  EXPECT_EQ(rows[0].integer("RaceIndex"), raced + 1);
+  EXPECT_EQ(rows[0].integer("Points"), theSeason.Points);
+}
