@@ -1,0 +1,164 @@
+// The generated pictures: every file of the asset catalog exists in the build's
+// res/ folder with the size and sprite-sheet layout the game lays out, at 1x and
+// @2x, with something drawn in every frame; and every picture path written in the
+// game's source names a catalog file, so code and art cannot drift apart.
+#include <SDL.h>
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <regex>
+#include <set>
+#include <sstream>
+#include <string>
+
+#include "../../tools/asset_catalog.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const fs::path kGenerated = KELVANOR_GENERATED_RES_DIR;
+
+using Surface = std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)>;
+
+Surface load(const fs::path& file) {
+  SDL_Surface* raw = IMG_Load(file.string().c_str());
+  if (!raw) return {nullptr, SDL_FreeSurface};
+  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
+  SDL_FreeSurface(raw);
+  return {rgba, SDL_FreeSurface};
+}
+
+std::string hiRes(const std::string& path) {
+  auto dot = path.rfind('.');
+  return path.substr(0, dot) + "@2x" + path.substr(dot);
+}
+
+// A frame counts as drawn when it holds at least one visible pixel and more
+// than one colour: a blank or flat-filled cell is a painter that failed.
+bool frameIsDrawn(const SDL_Surface* s, int x0, int y0, int w, int h) {
+  const auto* px = static_cast<const Uint8*>(s->pixels);
+  bool visible = false;
+  Uint32 first = 0;
+  bool varied = false;
+  for (int y = y0; y < y0 + h; ++y)
+    for (int x = x0; x < x0 + w; ++x) {
+      Uint32 v;
+      std::memcpy(&v, px + y * s->pitch + x * 4, 4);
+      if (px[y * s->pitch + x * 4 + 3] > 0) visible = true;
+      if (x == x0 && y == y0) first = v;
+      else if (v != first) varied = true;
+    }
+  return visible && varied;
+}
+
+class AssetImages : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG); }
+};
+
+TEST_F(AssetImages, EveryPictureHasItsSizeAndEveryFrameIsDrawn) {
+  for (const auto& spec : assets::imageCatalog()) {
+    SCOPED_TRACE(spec.path);
+    Surface s = load(kGenerated / spec.path);
+    ASSERT_TRUE(s) << "missing or unreadable: " << IMG_GetError();
+    EXPECT_EQ(s->w, spec.width());
+    EXPECT_EQ(s->h, spec.height());
+    if (s->w != spec.width() || s->h != spec.height()) continue;
+    for (int f = 0; f < spec.frames; ++f) {
+      int x = (f % spec.cols) * spec.frameW, y = (f / spec.cols) * spec.frameH;
+      EXPECT_TRUE(frameIsDrawn(s.get(), x, y, spec.frameW, spec.frameH)) << "frame " << f + 1 << " is blank";
+    }
+  }
+}
+
+TEST_F(AssetImages, HighResolutionPicturesAreTwiceTheSize) {
+  for (const auto& spec : assets::imageCatalog()) {
+    if (!spec.hiRes) continue;
+    SCOPED_TRACE(hiRes(spec.path));
+    Surface s = load(kGenerated / hiRes(spec.path));
+    ASSERT_TRUE(s) << IMG_GetError();
+    EXPECT_EQ(s->w, 2 * spec.width());
+    EXPECT_EQ(s->h, 2 * spec.height());
+  }
+}
+
+// Sheets whose layout other code counts on, spelled out once more here so a
+// change to the catalog itself is caught.
+TEST_F(AssetImages, SheetLayoutsMatchTheirUse) {
+  struct Sheet {
+    const char* path;
+    int frameW, frameH, cols, rows, frames;
+  };
+  const Sheet sheets[] = {
+      {"images/TitleFlagSS.png", 60, 32, 3, 8, 24},   {"images/tyress.png", 60, 60, 3, 4, 11},
+      {"images/blueDialSS.png", 100, 85, 3, 3, 9},    {"images/SpeedControlSS.png", 30, 15, 1, 4, 4},
+      {"images/WeatherSS.png", 52, 52, 3, 3, 9},      {"images/flagss.png", 52, 37, 4, 1, 4},
+      {"images/lightss.png", 280, 163, 2, 3, 6},      {"images/TickerVBgSS.png", 80, 19, 1, 4, 4},
+      {"images/XmasSS.png", 360, 48, 1, 2, 2},        {"images/RoadSS.jpg", 150, 120, 1, 1, 1},
+      {"images/cars/CarSS3D.png", 91, 50, 3, 4, 11},  {"images/cars/CarSS3DY3.png", 91, 50, 3, 4, 10},
+      {"images/cars/CarSS3DY7.png", 91, 50, 3, 4, 10}, {"images/cars/CarSS.png", 18, 36, 4, 3, 11},
+      {"images/cars/CarSSY2.png", 18, 36, 4, 3, 11},  {"images/cars/CarSSY6.png", 18, 36, 4, 3, 10},
+  };
+  auto catalog = assets::imageCatalog();
+  for (const Sheet& want : sheets) {
+    SCOPED_TRACE(want.path);
+    auto it = std::find_if(catalog.begin(), catalog.end(), [&](const auto& s) { return s.path == want.path; });
+    ASSERT_NE(it, catalog.end());
+    EXPECT_EQ(it->frameW, want.frameW);
+    EXPECT_EQ(it->frameH, want.frameH);
+    EXPECT_EQ(it->cols, want.cols);
+    EXPECT_EQ(it->rows, want.rows);
+    EXPECT_EQ(it->frames, want.frames);
+  }
+}
+
+TEST_F(AssetImages, CatalogHoldsEveryNumberedFamily) {
+  std::set<std::string> paths;
+  for (const auto& s : assets::imageCatalog()) paths.insert(s.path);
+  for (int i = 1; i <= 73; ++i) {
+    EXPECT_TRUE(paths.count("images/cars/Car" + std::to_string(i) + "-XL.png")) << i;
+    EXPECT_TRUE(paths.count("images/cars/Car" + std::to_string(i) + "-3DXL.png")) << i;
+  }
+  for (int i = 1; i <= 25; ++i)
+    for (const char* suffix : {".png", "S1.png", "S2.png", "S3.png"})
+      EXPECT_TRUE(paths.count("images/circuits/circuit" + std::to_string(i) + suffix)) << i << suffix;
+  // Track tiles: prefix, variant, hyphen, tile number; circuit 18's carry no variant.
+  for (const char* tile : {"images/tracks/TrackChicane2-4.jpg", "images/tracks/TrackChicaneLights1-1.png",
+                           "images/tracks/18/Track18-10.jpg", "images/tracks/TrackHairpin1-6.jpg",
+                           "images/tracks/TrackHairpinLights1-6.png", "images/tracks/PitEntry1-8.jpg"})
+    EXPECT_TRUE(paths.count(tile)) << tile;
+}
+
+// Every "images/..." literal in the game's source is a catalog file or, when the
+// code appends a number or suffix, the start of one.
+TEST_F(AssetImages, EveryPicturePathInTheSourceIsInTheCatalog) {
+  std::set<std::string> paths;
+  for (const auto& s : assets::imageCatalog()) paths.insert(s.path);
+  const std::regex literal("\"(images/[^\"\\\\]*)\"");
+  int seen = 0;
+  for (const auto& entry : fs::recursive_directory_iterator(fs::path(KELVANOR_SOURCE_DIR) / "src")) {
+    auto ext = entry.path().extension();
+    if (ext != ".cpp" && ext != ".h") continue;
+    std::ifstream in(entry.path());
+    std::stringstream text;
+    text << in.rdbuf();
+    std::string s = text.str();
+    for (auto it = std::sregex_iterator(s.begin(), s.end(), literal); it != std::sregex_iterator(); ++it) {
+      std::string p = (*it)[1];
+      ++seen;
+      bool whole = p.size() > 4 && (p.ends_with(".png") || p.ends_with(".jpg"));
+      bool known = whole ? paths.count(p) > 0
+                         : std::any_of(paths.begin(), paths.end(), [&](const std::string& c) { return c.starts_with(p); });
+      EXPECT_TRUE(known) << p << " in " << entry.path().string();
+    }
+  }
+  RecordProperty("picture_literals", seen);
+}
+
+}  // namespace
