@@ -7,22 +7,30 @@
 namespace pf {
 namespace {
 
-std::mutex queueMutex;
-std::deque<std::function<void()>> queue;
+struct Queue {
+  std::mutex mutex;
+  std::deque<std::function<void()>> items;
+};
+
+// Never destroyed: a worker thread may still post while the program exits.
+Queue& q() {
+  static Queue* queue = new Queue;
+  return *queue;
+}
 
 }  // namespace
 
 void postToMain(std::function<void()> fn) {
   if (!fn) return;
-  std::lock_guard<std::mutex> lock(queueMutex);
-  queue.push_back(std::move(fn));
+  std::lock_guard<std::mutex> lock(q().mutex);
+  q().items.push_back(std::move(fn));
 }
 
 size_t drainMainQueue() {
   std::deque<std::function<void()>> batch;
   {
-    std::lock_guard<std::mutex> lock(queueMutex);
-    batch.swap(queue);
+    std::lock_guard<std::mutex> lock(q().mutex);
+    batch.swap(q().items);
   }
   // Run outside the lock: a callback may post again or block on a worker that posts.
   for (auto& fn : batch) fn();
@@ -30,15 +38,15 @@ size_t drainMainQueue() {
 }
 
 size_t pendingMainCallbacks() {
-  std::lock_guard<std::mutex> lock(queueMutex);
-  return queue.size();
+  std::lock_guard<std::mutex> lock(q().mutex);
+  return q().items.size();
 }
 
 void clearMainQueue() {
   std::deque<std::function<void()>> dropped;
   {
-    std::lock_guard<std::mutex> lock(queueMutex);
-    dropped.swap(queue);
+    std::lock_guard<std::mutex> lock(q().mutex);
+    dropped.swap(q().items);
   }
   // Destroyed outside the lock in case a captured object posts from its destructor.
 }
