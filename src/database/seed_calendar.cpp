@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "database/db_schema.h"
+#include "database/seed_race_detail.h"
 
 namespace kv {
 
@@ -148,7 +149,13 @@ bool insert2013Races() { return writeCircuits(1, 19), true; }
 bool insert2014Races() { return writeCircuits(20, 22), true; }
 bool insert2015Races() { return writeCircuits(23, 23), true; }
 bool insert2016Races() { return writeCircuits(24, 24), true; }
-bool insert2018Races() { return writeCircuits(25, 25), true; }
+// The newest circuit brings its race detail with it, so a file that reaches it
+// by the ladder holds the same detail as a new one.
+bool insert2018Races() {
+  writeCircuits(25, 25);
+  if (probe("SELECT S1Params FROM ovRace LIMIT 0;")) insertRaceDetailFor(25);
+  return true;
+}
 
 void update2015TyreAllocations() {
   for (const CircuitSeed& c : circuitSeeds()) {
