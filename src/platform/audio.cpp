@@ -210,7 +210,11 @@ SoundRef loadSound(const std::string& path) {
     log("Sound file missing: " + path);
     return sound;
   }
-  if (!mixerOpen) return sound;  // no decoder: a silent stand-in of no length
+  if (!mixerOpen) {
+    // No decoder: before audioInit, or no audio system at all.
+    log("Sound kept silent, the audio is not running: " + path);
+    return sound;
+  }
   Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());
   if (!chunk) {
     log("Sound file could not be read: " + path + " (" + Mix_GetError() + ")");
