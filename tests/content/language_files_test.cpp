@@ -14,6 +14,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "shell/dictionary.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -79,7 +81,7 @@ struct Loaded {
 
 Loaded load(const LanguageFile& lf) {
   Loaded out;
-  const fs::path path = fs::path(KELVANOR_RES_DIR) / "languages" / lf.file;
+  const fs::path path = fs::path(KELVANOR_RES_DIR) / kv::kLanguageFolder / lf.file;
   std::ifstream in(path, std::ios::binary);
   if (!in) {
     out.error = "cannot open " + path.string();
@@ -157,6 +159,24 @@ TEST(LanguageFiles, EveryFileParsesAndNamesItsLanguage) {
     EXPECT_EQ(f.error, "") << kLanguages[i].file;
     EXPECT_EQ(f.code, kLanguages[i].code) << kLanguages[i].file;
     EXPECT_FALSE(f.strings.empty()) << kLanguages[i].file;
+  }
+}
+
+TEST(LanguageFiles, TheGamesDictionaryLoadsAllNine) {
+  // The files the game asks for, in its order, are the ones checked here, and
+  // its own loader takes each of them under the code it names.
+  std::vector<std::string> files;
+  for (const auto& lf : kLanguages) files.push_back(lf.file);
+  EXPECT_EQ(files, kv::kLanguageFiles);
+
+  kv::Dictionary dictionary;
+  for (const auto& lf : kLanguages) {
+    const auto path = fs::path(KELVANOR_RES_DIR) / kv::kLanguageFolder / lf.file;
+    ASSERT_TRUE(dictionary.addLanguage(path.string())) << lf.file;
+    ASSERT_TRUE(dictionary.hasLanguage(lf.code)) << lf.file;
+    dictionary.setCurrentLanguage(lf.code);
+    EXPECT_EQ(dictionary.currentLanguage(), lf.code);
+    EXPECT_NE(dictionary.getText("Main:01"), kv::Dictionary::missingMarker("Main:01", lf.code)) << lf.file;
   }
 }
 
