@@ -142,8 +142,12 @@ static bool clippedOut(const DisplayObject& o, float cx, float cy) {
 }
 
 bool DisplayObject::hitTest(float cx, float cy) const {
-  if (removed_ || !isVisible) return false;
-  if (effectiveAlpha() <= 0.0f && !isHitTestable) return false;
+  if (removed_) return false;
+  // Hidden or transparent objects take touches only when asked to; a hidden
+  // parent group still hides its whole subtree.
+  if ((!isVisible || effectiveAlpha() <= 0.0f) && !isHitTestable) return false;
+  for (const Group* p = parent_; p; p = p->parent())
+    if (!p->isVisible) return false;
   Point local = contentToLocal({cx, cy});
   if (!localBounds().contains(local.x, local.y)) return false;
   return !clippedOut(*this, cx, cy);
@@ -597,6 +601,8 @@ void updateDisplay(double nowMs) {
 
 void resetStage() {
   stage().removeAll();
+  stage().onTouch = nullptr;
+  stage().onTap = nullptr;
   stage().x = stage().y = 0;
   stage().alpha = 1;
   stage().isVisible = true;
