@@ -3,6 +3,7 @@
 #include "platform/audio.h"
 #include "platform/display.h"
 #include "platform/log.h"
+#include "menu/menu_services.h"
 #include "shell/career_records.h"
 #include "shell/constants.h"
 #include "shell/dictionary.h"
@@ -53,7 +54,15 @@ bool showMainMenu() {
 }
 
 bool hideMainMenu() {
+  // Ticker texts not read yet wait in the season's pending news for the next show.
+  bool first = true;
+  for (const auto& text : objMainMenu.NewsTicker) {
+    if (!text || text->text().empty()) continue;
+    addNews(first ? newsTypeNew : newsTypeAdd, text->text());
+    first = false;
+  }
   groupMainMenu.remove();
+  objMainMenu = MainMenuRecord{};
   return true;
 }
 

@@ -1,4 +1,5 @@
-// The cloud record store client, cloudDB, and the game's side of its protocol.
+// The cloud record store client, cloudDB, the player's cloud record and the
+// game's side of the protocol.
 // This is the small first version start-up needs: the client is created with its
 // keys and callback and keeps the pending action; the online services complete
 // the signed requests, the reply parsing and the exchange that follows.
@@ -64,6 +65,11 @@ inline CloudClient cloudDB;
 bool handleCloudAction(int pendingAction, const CloudReply& reply);
 // Sends the player's cloud record (pending action cloudActionInsertPlayer).
 bool reportPlayerToCloud();
+// The player's cloud record as reportPlayerToCloud hands it to the client.
+PutAttributesRequest playerCloudRecord();
+// A number's decimal text with "0"s in front up to the width (never cut): the
+// store compares values as text.
+std::string fontLoadZeros(long long number, int width);
 // The three-letter code of a driver's name ("Ostrevan Player" -> "PLA").
 std::string getNameCode(const std::string& name);
 

@@ -43,7 +43,9 @@ void applyScreenMetrics() {
 bool LoadApp() {
   pf::statusBar(device.isVeryTall);
   pf::setMultitouch(true);
-  pf::addKeyListener([](const pf::KeyEvent& e) { return onKeyEvent(e.phase(), e.keyName); });
+  static pf::ListenerId keyListener = 0;  // one listener however often the game starts
+  if (keyListener) pf::removeKeyListener(keyListener);
+  keyListener = pf::addKeyListener([](const pf::KeyEvent& e) { return onKeyEvent(e.phase(), e.keyName); });
   if (!dbSetup()) pf::log("***DB ERROR**");
   makeFlurryCall("LoadApp v" + versionString);
   applyScreenMetrics();

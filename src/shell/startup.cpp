@@ -93,7 +93,9 @@ bool startGame(const StartupOptions& options) {
   // 8. One generator for the whole run.
   pf::rng().seed64(options.seed ? *options.seed : static_cast<uint64_t>(pf::clock().unixSeconds()));
   // 9.-10. Listeners for the rest of the run.
-  pf::addSystemEventListener([](const pf::SystemEvent& e) { onSystemEvent(e.type); });
+  static pf::SystemListenerId systemListener = 0;  // one listener however often the game starts
+  if (systemListener) pf::removeSystemEventListener(systemListener);
+  systemListener = pf::addSystemEventListener([](const pf::SystemEvent& e) { onSystemEvent(e.type); });
   pf::setUnhandledErrorListener([](const std::string& message) { return onUnhandledError({message}); });
   // 11.-12. Application and career data.
   LoadApp();

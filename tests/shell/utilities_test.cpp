@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "platform/log.h"
+#include "platform/services.h"
+#include "platform/settings.h"
+#include "shell/device_flags.h"
 #include "shell/constants.h"
 #include "shell/game_state.h"
 #include "shell/list1.h"
@@ -137,6 +140,64 @@ TEST(List1, CountsFromOneAndCatchesStrayIndexes) {
   EXPECT_EQ(list.size(), 5);
   EXPECT_EQ(list[4], 0);
   EXPECT_EQ(list[5], 50);
+}
+
+}  // namespace
+
+namespace {
+
+std::vector<std::vector<std::string>> callsOf(const std::string& service, const std::string& name) {
+  std::vector<std::vector<std::string>> out;
+  for (const auto& c : pf::serviceCallsOf(service))
+    if (c.name == name) out.push_back(c.args);
+  return out;
+}
+
+TEST(Analytics, DesignEventsCarryTheirArea) {
+  pf::setLogQuiet(true);
+  pf::resetServices();
+  kv::makeAnalyticsCall("design", {{"event_id", "Load:Language"}, {"area", "tr"}, {"value", 1}});
+  kv::makeAnalyticsCall("design", {{"event_id", "NewsClick"}, {"area", 4}, {"value", 1}});
+  kv::makeAnalyticsCall("design", {{"event_id", "NewUserIntro:01_Begin"}});
+  kv::makeAnalyticsCall("user", {{"event_id", "Ignored"}});
+  using Args = std::vector<std::string>;
+  const auto calls = callsOf("analytics", "designEvent");
+  ASSERT_EQ(calls.size(), 3u);
+  // The service takes numbers only: a text area travels in the id, a number as the value.
+  EXPECT_EQ(calls[0], (Args{"Load:Language:tr"}));
+  EXPECT_EQ(calls[1].front(), "NewsClick");
+  ASSERT_EQ(calls[1].size(), 2u);
+  EXPECT_EQ(std::stod(calls[1][1]), 4);
+  EXPECT_EQ(calls[2], (Args{"NewUserIntro:01_Begin"}));
+  pf::resetServices();
+}
+
+TEST(Achievements, ByNetworkAndSignIn) {
+  pf::resetServices();
+  kv::resetGameState();
+  kv::updateGNAchievement(kv::GNAchTypeWinner, 100);  // not signed in: nothing
+  EXPECT_TRUE(callsOf("game_network", "unlockAchievement").empty());
+
+  kv::loggedIntoGN = true;
+  kv::device.isApple = true;
+  kv::updateGNAchievement(kv::GNAchTypeSeason, 25);  // Game Center shows progress
+  auto calls = callsOf("game_network", "unlockAchievement");
+  ASSERT_EQ(calls.size(), 1u);
+  EXPECT_EQ(calls[0].front(), "ov.season");
+
+  pf::resetServices();
+  kv::device = {};
+  kv::device.isAndroid = kv::device.isGoogle = true;
+  pf::setSetting("game_network.achievement.5", "CgkI-season-id");
+  kv::updateGNAchievement(kv::GNAchTypeSeason, 25);  // the Google network only unlocks at 100
+  EXPECT_TRUE(callsOf("game_network", "unlockAchievement").empty());
+  kv::updateGNAchievement(kv::GNAchTypeSeason, 100);
+  calls = callsOf("game_network", "unlockAchievement");
+  ASSERT_EQ(calls.size(), 1u);
+  EXPECT_EQ(calls[0].front(), "CgkI-season-id");
+  pf::resetSettings();
+  pf::resetServices();
+  kv::resetGameState();
 }
 
 }  // namespace
