@@ -36,13 +36,17 @@ std::string writeSilentWav(const std::string& name, uint32_t samples) {
 // Headless audio: every call works on the clock, nothing reaches a device.
 class SilentAudio : public ::testing::Test {
  protected:
-  void SetUp() override {
+  // A fresh clock, no timers, nothing queued.
+  static void startClean() {
     pf::setLogQuiet(true);
     pf::resetTimers();
     pf::clearMainQueue();
     pf::clock().reset(0);
-    ASSERT_FALSE(pf::audioInit(false));
     pf::reserveChannels(0);
+  }
+  void SetUp() override {
+    startClean();
+    ASSERT_FALSE(pf::audioInit(false));
   }
   void TearDown() override {
     pf::audioShutdown();
@@ -198,10 +202,7 @@ TEST_F(SilentAudio, DecodedSoundKnowsItsLength) {
 class DeviceAudio : public SilentAudio {
  protected:
   void SetUp() override {
-    pf::setLogQuiet(true);
-    pf::resetTimers();
-    pf::clearMainQueue();
-    pf::clock().reset(0);
+    startClean();
     // Never a real sound card, whatever the environment says.
     ::setenv("SDL_AUDIODRIVER", "dummy", 1);
     if (!pf::audioInit(true)) GTEST_SKIP() << "no audio device here";
