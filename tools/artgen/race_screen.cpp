@@ -111,8 +111,8 @@ void weatherIcon(Canvas& c, int w) {
 
 // Dial sheet: a blue ring with one to nine lit segments.
 void blueDial(Canvas& c, int level) {
-  float cx = 50, cy = 46, r = 36;
-  c.fill(Path().circle(cx, cy, r + 4), withAlpha(pal::navy, 0.9f));
+  float cx = 50, cy = 42.5f, r = 33;
+  c.fill(Path().circle(cx, cy, r + 6), withAlpha(pal::navy, 0.9f));
   for (int i = 0; i < 9; ++i) {
     float a0 = 135 + i * 30.0f, a1 = a0 + 26;
     Path seg;
@@ -233,14 +233,17 @@ void steeringWheel(Canvas& c, float w, float h, Color grip) {
 }
 
 void fuelNeedle(Canvas& c) {
-  c.fill(Path().polygon({{30, 6}, {32.5f, 30}, {27.5f, 30}}), pal::red);
-  c.fill(Path().circle(30, 30, 5), pal::ink);
+  c.fill(Path().polygon({{30, 5}, {33.5f, 30}, {26.5f, 30}}), pal::red);
+  c.fill(Path().polygon({{30, 5}, {31.2f, 22}, {28.8f, 22}}), lighten(pal::red, 0.35f));
+  c.fill(Path().circle(30, 30, 6), pal::ink);
   c.fill(Path().circle(30, 30, 2), pal::steel);
 }
 void fuelMeter(Canvas& c) {
-  float cx = 56, cy = 63, r = 52;
+  // The needle turns about a point 24 below the gauge's centre.
+  float cx = 56, cy = 37.5f + 24, r = 52;
   Path face;
   face.arc(cx, cy, r, 180, 360, true);
+  c.fill(Path().roundRect(cx - r, cy - 4, 2 * r, 14, 5), pal::ink);
   c.fill(face, linear({cx, cy - r}, rgb(0x2a3139), {cx, cy}, pal::ink));
   c.stroke(Path().arc(cx, cy, r - 2, 180, 360, false), 3, withAlpha(pal::white, 0.7f));
   // Red reserve zone at the empty end.
@@ -252,9 +255,8 @@ void fuelMeter(Canvas& c) {
     tick.moveTo(cx + std::cos(a) * (r - 15), cy + std::sin(a) * (r - 15)).lineTo(cx + std::cos(a) * (r - 21), cy + std::sin(a) * (r - 21));
     c.stroke(tick, 1.5f, pal::white);
   }
-  c.text("E", 14, 56, 10, pal::red);
-  c.text("F", 98, 56, 10, pal::white);
-  c.fill(Path().rect(cx - 10, cy + 1, 20, 11), pal::ink);
+  c.text("E", cx - 23, cy - 7, 10, pal::white);
+  c.text("F", cx + 23, cy - 7, 10, pal::white);
 }
 
 void fuelCan(Canvas& c, Color col, float w, float h) {
