@@ -122,29 +122,9 @@ Path& Path::star(float cx, float cy, float rOuter, float rInner, int points, flo
   return polygon(pts);
 }
 
-Paint solid(Color c) {
-  Paint p;
-  p.c0 = c;
-  return p;
-}
-Paint linear(Pt p0, Color c0, Pt p1, Color c1) {
-  Paint p;
-  p.kind = PaintKind::Linear;
-  p.p0 = p0;
-  p.p1 = p1;
-  p.c0 = c0;
-  p.c1 = c1;
-  return p;
-}
-Paint radial(Pt centre, float radius, Color c0, Color c1) {
-  Paint p;
-  p.kind = PaintKind::Radial;
-  p.p0 = centre;
-  p.radius = radius;
-  p.c0 = c0;
-  p.c1 = c1;
-  return p;
-}
+Paint solid(Color c) { return {PaintKind::Solid, c, c, {}, {}, 1}; }
+Paint linear(Pt p0, Color c0, Pt p1, Color c1) { return {PaintKind::Linear, c0, c1, p0, p1, 1}; }
+Paint radial(Pt centre, float radius, Color c0, Color c1) { return {PaintKind::Radial, c0, c1, centre, {}, radius}; }
 
 // ---- Canvas -----------------------------------------------------------------
 

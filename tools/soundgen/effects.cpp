@@ -1,5 +1,8 @@
 // The engine sounds and the interface and race effects.
+#include <algorithm>
 #include <cmath>
+#include <utility>
+#include <vector>
 
 #include "synth.h"
 
@@ -9,6 +12,18 @@ namespace {
 double smooth(double a, double b, double t) {  // eased 0..1 ramp from a to b
   t = std::clamp(t, 0.0, 1.0);
   return a + (b - a) * t * t * (3 - 2 * t);
+}
+
+// Eased steps through (time, value) breakpoints, holding the last value: the
+// engine's revs over a manoeuvre.
+std::function<double(double)> profile(std::vector<std::pair<double, double>> points) {
+  return [points = std::move(points)](double t) {
+    for (size_t i = 1; i < points.size(); ++i)
+      if (t < points[i].first)
+        return smooth(points[i - 1].second, points[i].second,
+                      (t - points[i - 1].first) / (points[i].first - points[i - 1].first));
+    return points.back().second;
+  };
 }
 
 // Band-limited noise (exhaust rasp, air, crowd), filtered round the loop when b loops.
@@ -49,13 +64,7 @@ Buffer revLoop() {
 Buffer revStart() {
   // Three throttle blips from idle, ending at the rev loop's note.
   Buffer b(1.5);
-  auto f = [](double t) {
-    if (t < 0.35) return smooth(62, 180, t / 0.35);
-    if (t < 0.6) return smooth(180, 120, (t - 0.35) / 0.25);
-    if (t < 0.95) return smooth(120, 240, (t - 0.6) / 0.35);
-    if (t < 1.15) return smooth(240, 200, (t - 0.95) / 0.2);
-    return smooth(200, kRevHz, (t - 1.15) / 0.35);
-  };
+  auto f = profile({{0, 62}, {0.35, 180}, {0.6, 120}, {0.95, 240}, {1.15, 200}, {1.5, kRevHz}});
   engine(b, f, [](double t) { return 0.6 + 0.4 * std::min(1.0, t * 3); }, 3, 0.2);
   lowPass(b, 4200);
   edgeFades(b, 0.01, 0.01);
@@ -66,12 +75,7 @@ Buffer revStart() {
 Buffer start() {
   // Launch: wheelspin rasp, then two gears pulled through.
   Buffer b(2.6);
-  auto f = [](double t) {
-    if (t < 0.25) return smooth(kRevHz, 170, t / 0.25);
-    if (t < 1.2) return smooth(170, 300, (t - 0.25) / 0.95);
-    if (t < 1.3) return smooth(300, 210, (t - 1.2) / 0.1);
-    return smooth(210, 310, (t - 1.3) / 1.3);
-  };
+  auto f = profile({{0, kRevHz}, {0.25, 170}, {1.2, 300}, {1.3, 210}, {2.6, 310}});
   engine(b, f, [](double t) { return t < 2.0 ? 1.0 : 1.0 - (t - 2.0) / 0.6 * 0.7; }, 5, 0.2);
   lowPass(b, 5000);
   Buffer spin = noiseBed(0.9, false, 6, 1500, 5000);
@@ -191,14 +195,7 @@ Buffer radio(std::initializer_list<double> tones, double gap) {
 Buffer pitEntry() {
   // Braking down the gears into the pit lane, then the limiter's stutter.
   Buffer b(2.6);
-  auto f = [](double t) {
-    if (t < 0.3) return smooth(280, 190, t / 0.3);
-    if (t < 0.38) return smooth(190, 240, (t - 0.3) / 0.08);
-    if (t < 0.7) return smooth(240, 160, (t - 0.38) / 0.32);
-    if (t < 0.78) return smooth(160, 200, (t - 0.7) / 0.08);
-    if (t < 1.1) return smooth(200, 130, (t - 0.78) / 0.32);
-    return 128.0;
-  };
+  auto f = profile({{0, 280}, {0.3, 190}, {0.38, 240}, {0.7, 160}, {0.78, 200}, {1.1, 130}});
   auto amp = [](double t) {
     if (t < 1.1) return 1.0;
     double cut = std::fmod((t - 1.1) * 11, 1.0) < 0.55 ? 1.0 : 0.35;  // limiter
