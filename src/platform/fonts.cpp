@@ -307,6 +307,19 @@ FontFile resolveFontName(const std::string& name) {
   return chain.empty() ? FontFile{} : chain.front();
 }
 
+bool canShowText(const std::string& font, const std::string& utf8) {
+  std::vector<TTF_Font*> faces;
+  for (auto& f : chainFor(font))
+    if (TTF_Font* t = openFace(f, measurePixels(12))) faces.push_back(t);
+  for (char32_t cp : decodeUtf8(utf8)) {
+    if (cp < 0x20) continue;
+    bool found = false;
+    for (TTF_Font* f : faces) found = found || TTF_GlyphIsProvided32(f, cp);
+    if (!found) return false;
+  }
+  return !faces.empty();
+}
+
 float measureTextWidth(const std::string& font, float size, const std::string& utf8) {
   auto& s = state();
   if (utf8.empty() || size <= 0) return 0;

@@ -36,6 +36,9 @@ struct FontFile {
 };
 FontFile resolveFontName(const std::string& name);
 
+// True when every character of the text has a glyph in one of the name's faces.
+bool canShowText(const std::string& font, const std::string& utf8);
+
 // Text width and line height in content units, independent of any screen's pixel
 // density (measured at a fixed fine resolution) so layout is the same everywhere.
 float measureTextWidth(const std::string& font, float size, const std::string& utf8);

@@ -1,0 +1,231 @@
+// The command line and the frame loop: flags read into a run configuration, the
+// headless clock, frame counts, exit requests, scripts and screenshots, in this
+// process and through the real program.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <SDL2/SDL_image.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <vector>
+
+#include "platform/app.h"
+#include "platform/clock.h"
+#include "platform/display.h"
+#include "platform/files.h"
+#include "platform/log.h"
+#include "platform/random.h"
+#include "platform/test_scene.h"
+#include "platform/timers.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+pf::ParsedArgs parse(std::vector<const char*> args) {
+  args.insert(args.begin(), "kelvanor");
+  pf::AppInfo info;
+  info.name = "kelvanor";
+  info.title = "Kelvanor";
+  info.version = "4.0.0";
+  return pf::parseArgs(static_cast<int>(args.size()), args.data(), info);
+}
+
+TEST(AppArgs, FlagsFillTheRunConfiguration) {
+  auto p = parse({"--headless", "--frames", "60", "--seed=42", "--script", "run.txt", "--screenshot", "30:a.png",
+                  "--screenshot", "45:dir/b.png", "--home", "/tmp/h", "--size", "1080x2160", "--res", "/tmp/r",
+                  "--no-audio"});
+  ASSERT_FALSE(p.exitNow) << p.output;
+  const auto& c = p.config;
+  EXPECT_TRUE(c.headless);
+  EXPECT_EQ(c.frames, 60);
+  ASSERT_TRUE(c.seed);
+  EXPECT_EQ(*c.seed, 42u);
+  EXPECT_EQ(c.scriptPath, "run.txt");
+  ASSERT_EQ(c.screenshots.size(), 2u);
+  EXPECT_EQ(c.screenshots[1].frame, 45);
+  EXPECT_EQ(c.screenshots[1].path, "dir/b.png");
+  EXPECT_EQ(c.homeDir, "/tmp/h");
+  EXPECT_EQ(c.resDir, "/tmp/r");
+  EXPECT_EQ(c.windowWidth, 1080);
+  EXPECT_EQ(c.windowHeight, 2160);
+  EXPECT_FALSE(c.audio);
+  // Without flags: a window of 640 x 960 that runs until closed, seeded by the clock.
+  auto d = parse({});
+  EXPECT_FALSE(d.config.headless);
+  EXPECT_EQ(d.config.frames, -1);
+  EXPECT_FALSE(d.config.seed);
+  EXPECT_EQ(d.config.windowWidth, 640);
+  EXPECT_EQ(d.config.windowHeight, 960);
+}
+
+TEST(AppArgs, BadFlagsStopWithAMessage) {
+  const std::vector<std::vector<const char*>> bad = {
+      {"--frames"},          {"--frames", "ten"},        {"--frames", "-3"},  {"--seed", "x"},
+      {"--screenshot", "30"}, {"--screenshot", "0:a.png"}, {"--screenshot", "x:a.png"},
+      {"--size", "640"},     {"--size", "0x10"},         {"--wat"},           {"--script"},
+  };
+  for (const auto& args : bad) {
+    SCOPED_TRACE(args[0] + std::string(args.size() > 1 ? std::string(" ") + args[1] : ""));
+    auto p = parse(args);
+    EXPECT_TRUE(p.exitNow);
+    EXPECT_EQ(p.exitCode, 2);
+    EXPECT_NE(p.output.find(args[0]), std::string::npos) << p.output;
+  }
+}
+
+TEST(AppArgs, HelpAndVersionSayWhatTheProgramIs) {
+  auto help = parse({"--headless", "--help"});
+  EXPECT_TRUE(help.exitNow);
+  EXPECT_EQ(help.exitCode, 0);
+  for (const char* flag : {"--help", "--version", "--headless", "--frames", "--seed", "--script", "--screenshot",
+                           "--home", "--size", "--res"})
+    EXPECT_NE(help.output.find(flag), std::string::npos) << flag;
+  auto version = parse({"--version"});
+  EXPECT_TRUE(version.exitNow);
+  EXPECT_EQ(version.exitCode, 0);
+  EXPECT_NE(version.output.find("Kelvanor 4.0.0"), std::string::npos);
+}
+
+class AppRun : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    pf::setLogQuiet(true);
+    home_ = fs::temp_directory_path() / ("kv_app_" + std::to_string(::getpid()) + "_" +
+                                         ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(home_);
+    fs::create_directories(home_);
+    config_.headless = true;
+    config_.homeDir = home_.string();
+    pf::resetStage();
+    pf::resetTimers();
+  }
+  void TearDown() override {
+    pf::resetStage();
+    pf::resetTimers();
+    pf::setHomeDir("");
+    pf::setLogFile("");
+    fs::remove_all(home_);
+  }
+  std::string file(const std::string& name, const std::string& text = "") {
+    std::string p = (home_ / name).string();
+    if (!text.empty()) std::ofstream(p) << text;
+    return p;
+  }
+  fs::path home_;
+  pf::RunConfig config_;
+  pf::AppInfo info_;
+};
+
+TEST_F(AppRun, HeadlessFramesAdvanceTheClockExactly) {
+  config_.frames = 3;
+  config_.seed = 7;
+  std::vector<double> seen;
+  int64_t drawnFrames = -1;
+  int rc = pf::runApp(config_, info_, [&] {
+    pf::performWithDelay(1, [&] { seen.push_back(pf::clock().nowMs()); }, 0);
+  });
+  drawnFrames = pf::clock().frame();
+  EXPECT_EQ(rc, 0);
+  ASSERT_EQ(seen.size(), 3u);
+  for (int i = 0; i < 3; ++i) EXPECT_DOUBLE_EQ(seen[i], (i + 1) * 1000.0 / 30);
+  EXPECT_EQ(drawnFrames, 3);
+  // The seed is the one given: the same first draw as a fresh generator with it.
+  pf::Random same(7);
+  pf::runApp(config_, info_, {});
+  EXPECT_EQ(pf::rng().next(), same.next());
+}
+
+TEST_F(AppRun, RequestExitEndsTheRunAfterThatFrame) {
+  config_.frames = 100;
+  int frames = 0;
+  int rc = pf::runApp(config_, info_, [&] {
+    pf::performWithDelay(1, [&] {
+      if (++frames == 5) pf::requestExit(3);
+    }, 0);
+  });
+  EXPECT_EQ(frames, 5);
+  EXPECT_EQ(rc, 3);
+}
+
+TEST_F(AppRun, ScriptTapReachesTheTestSceneButtonAndScreenshotsAreSaved) {
+  config_.frames = 12;
+  config_.scriptPath = file("run.txt", "# press the button twice\n3 tapname TestButton\n6 tapname TestButton\n"
+                                       "8 screenshot " + file("scripted.png") + "\n");
+  config_.screenshots.push_back({4, file("flag.png")});
+  config_.screenshots.push_back({50, file("never.png")});
+  int rc = pf::runApp(config_, info_, [] { pf::buildTestScene(); });
+  EXPECT_EQ(rc, 0);
+  EXPECT_EQ(pf::testSceneTapCount(), 2);
+  EXPECT_TRUE(fs::exists(file("flag.png")));
+  EXPECT_TRUE(fs::exists(file("scripted.png")));
+  EXPECT_FALSE(fs::exists(file("never.png"))) << "the run ended before frame 50";
+  // The log went to the documents folder under --home.
+  std::string log;
+  EXPECT_TRUE(pf::readFile((home_ / "documents" / config_.logFile).string(), log));
+}
+
+TEST_F(AppRun, BadScriptStopsBeforeTheFirstFrame) {
+  config_.frames = 10;
+  config_.scriptPath = file("bad.txt", "1 tap 10 10\n2 tap ten 10\n");
+  bool started = false;
+  pf::setLogCapture(true);
+  pf::takeCapturedLog();
+  int rc = pf::runApp(config_, info_, [&] { started = true; });
+  std::string logged = pf::takeCapturedLog();
+  pf::setLogCapture(false);
+  EXPECT_EQ(rc, 1);
+  EXPECT_FALSE(started);
+  EXPECT_NE(logged.find("bad.txt line 2"), std::string::npos) << logged;
+}
+
+// ---- the real program ---------------------------------------------------------------------
+
+struct Ran {
+  int code;
+  std::string output;
+};
+
+Ran runProgram(const std::string& args, const fs::path& dir) {
+  std::string out = (dir / "output.txt").string();
+  std::string cmd = std::string("cd '") + dir.string() + "' && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy '" +
+                    KELVANOR_BINARY + "' " + args + " > '" + out + "' 2>&1";
+  int status = std::system(cmd.c_str());
+  std::ifstream in(out);
+  std::stringstream text;
+  text << in.rdbuf();
+  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, text.str()};
+}
+
+TEST_F(AppRun, ProgramWritesAScreenshotHeadless) {
+  Ran r = runProgram("--headless --frames 60 --screenshot 30:shot.png --home '" + home_.string() + "'", home_);
+  EXPECT_EQ(r.code, 0) << r.output;
+  SDL_Surface* shot = IMG_Load((home_ / "shot.png").string().c_str());
+  ASSERT_NE(shot, nullptr) << r.output;
+  EXPECT_EQ(shot->w, 640);
+  EXPECT_EQ(shot->h, 960);
+  SDL_FreeSurface(shot);
+}
+
+TEST_F(AppRun, ProgramStopsOnABadScriptLineNamingIt) {
+  file("bad.txt", "10 tap 1 2\n# fine\n20 swipe left\n");
+  Ran r = runProgram("--headless --frames 30 --script bad.txt --home '" + home_.string() + "'", home_);
+  EXPECT_NE(r.code, 0);
+  EXPECT_NE(r.output.find("bad.txt line 3"), std::string::npos) << r.output;
+}
+
+TEST_F(AppRun, ProgramAnswersHelpAndVersion) {
+  Ran help = runProgram("--help", home_);
+  EXPECT_EQ(help.code, 0);
+  EXPECT_NE(help.output.find("--screenshot"), std::string::npos) << help.output;
+  Ran version = runProgram("--version", home_);
+  EXPECT_EQ(version.code, 0);
+  EXPECT_NE(version.output.find("Kelvanor"), std::string::npos);
+  Ran wrong = runProgram("--frames", home_);
+  EXPECT_NE(wrong.code, 0);
+}
+
+}  // namespace

@@ -1,0 +1,143 @@
+// Texts with the real fonts: measured widths, wrapping into boxes, per-glyph
+// fallback for Japanese, the font table, and where the ink lands when drawn.
+#include "render_fixture.h"
+
+namespace {
+
+using namespace rendertest;
+
+class TextTest : public DrawingTest {};
+
+const char* kFont = "CenturyGothic";
+
+TEST_F(TextTest, MeasuredWidthsFollowTheGlyphs) {
+  float narrow = pf::measureTextWidth(kFont, 20, "iiii");
+  float wide = pf::measureTextWidth(kFont, 20, "WWWW");
+  EXPECT_GT(wide, 2 * narrow);
+  // Width grows with the size, independent of any screen.
+  EXPECT_NEAR(pf::measureTextWidth(kFont, 24, "Standings"), 2 * pf::measureTextWidth(kFont, 12, "Standings"), 1.0);
+  // The game's bold role is a wider face.
+  EXPECT_GT(pf::measureTextWidth("CenturyGothic-Bold", 20, "Standings"), pf::measureTextWidth(kFont, 20, "Standings"));
+  EXPECT_FLOAT_EQ(pf::measureTextWidth(kFont, 20, ""), 0);
+  // Text objects measure through the installed measurer.
+  auto t = pf::newText(nullptr, "Standings", 0, 0, kFont, 20);
+  EXPECT_FLOAT_EQ(t->measuredWidth(), pf::measureTextWidth(kFont, 20, "Standings"));
+  EXPECT_FLOAT_EQ(t->contentHeight(), pf::textLineHeight(kFont, 20));
+}
+
+TEST_F(TextTest, EveryLanguageHasRealGlyphs) {
+  for (const char* font : {kFont, "CenturyGothic-Bold", "CenturyGothic-Italic"})
+    for (const char* text : {"Zażółć gęślą jaźń", "Çığ düştü, ağaç şişti; İstanbul", "レースを始めましょう。次の周"}) {
+      SCOPED_TRACE(std::string(font) + ": " + text);
+      EXPECT_TRUE(pf::canShowText(font, text));
+    }
+  EXPECT_FALSE(pf::canShowText(kFont, "\xEE\x80\x80"));  // a private-use character no face has
+  // Japanese comes from the fallback face, each glyph about one em wide.
+  EXPECT_NEAR(pf::measureTextWidth(kFont, 20, "レース"), 60, 4);
+}
+
+TEST_F(TextTest, WrappingKeepsEveryLineInsideItsBox) {
+  const std::string text = "The safety car leaves the track at the end of this lap; Donaudampfschifffahrtsgesellschaft.";
+  struct Case {
+    std::string text;
+    float width;
+  } cases[] = {{text, 120}, {text, 60}, {"次のレースは雨の予報です。タイヤを選んでください。", 90}, {"Zażółć gęślą jaźń", 70}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text + " in " + std::to_string(c.width));
+    auto t = pf::newText(nullptr, c.text, 0, 0, kFont, 12, c.width);
+    auto lines = t->lines();
+    ASSERT_GT(lines.size(), 1u);
+    std::string joined;
+    for (auto& l : lines) {
+      EXPECT_LE(pf::measureTextWidth(kFont, 12, l), c.width + 0.01f) << l;
+      EXPECT_FALSE(l.empty());
+      joined += l;
+    }
+    // Nothing is lost but the blanks at the breaks.
+    std::string squeezed;
+    for (char ch : c.text)
+      if (ch != ' ') squeezed += ch;
+    std::string joinedSqueezed;
+    for (char ch : joined)
+      if (ch != ' ') joinedSqueezed += ch;
+    EXPECT_EQ(joinedSqueezed, squeezed);
+    EXPECT_NEAR(t->contentHeight(), lines.size() * pf::textLineHeight(kFont, 12), 0.01);
+  }
+}
+
+TEST_F(TextTest, UnknownFontFallsBackAndLogsOnce) {
+  pf::setLogCapture(true);
+  pf::takeCapturedLog();
+  float w1 = pf::measureTextWidth("NoSuchFont-Heavy", 16, "Pit stop");
+  float w2 = pf::measureTextWidth("NoSuchFont-Heavy", 16, "Pit stop now");
+  std::string logged = pf::takeCapturedLog();
+  EXPECT_FLOAT_EQ(w1, pf::measureTextWidth(kFont, 16, "Pit stop"));
+  EXPECT_GT(w2, w1);
+  size_t first = logged.find("NoSuchFont-Heavy");
+  ASSERT_NE(first, std::string::npos);
+  EXPECT_EQ(logged.find("NoSuchFont-Heavy", first + 1), std::string::npos);
+}
+
+TEST_F(TextTest, FontTableFromTheResourcesNamesTheFaces) {
+  std::string res = useResourceFolder();
+  pf::writeFile(res + "/fonts.json",
+                R"({"fonts": {"Mono": {"family": "DejaVu Sans Mono", "style": "Book"}},
+                    "fallbacks": [{"family": "Noto Sans CJK JP", "style": "Regular"}]})");
+  pf::shutdownFonts();
+  ASSERT_TRUE(pf::initFonts());
+  EXPECT_EQ(pf::resolveFontName("Mono").family, "DejaVu Sans Mono");
+  EXPECT_NEAR(pf::measureTextWidth("Mono", 20, "iiii"), pf::measureTextWidth("Mono", 20, "WWWW"), 1.0);
+  // A damaged table keeps the built-in one.
+  pf::writeFile(res + "/fonts.json", "{ not json");
+  pf::shutdownFonts();
+  ASSERT_TRUE(pf::initFonts());
+  EXPECT_EQ(pf::resolveFontName(kFont).family, "DejaVu Sans");
+  pf::shutdownFonts();
+  pf::setResourceDirs(savedRes_);
+  ASSERT_TRUE(pf::initFonts());
+}
+
+// Columns of the canvas that hold ink in a band of rows.
+std::pair<int, int> inkColumns(pf::SoftwareCanvas& c, int y0, int y1) {
+  int first = -1, last = -1;
+  for (int x = 0; x < 320; ++x)
+    for (int y = y0; y < y1; ++y)
+      if (c.pixel(x, y).r > 100) {
+        if (first < 0) first = x;
+        last = x;
+        break;
+      }
+  return {first, last};
+}
+
+TEST_F(TextTest, DrawnTextSitsInItsBoxByAlignment) {
+  pf::SoftwareCanvas canvas(320, 480, true);
+  struct Case {
+    pf::TextAlign align;
+    int minFirst, maxLast;
+  } cases[] = {{pf::TextAlign::Left, 100, 170}, {pf::TextAlign::Center, 130, 270}, {pf::TextAlign::Right, 200, 300}};
+  for (const auto& c : cases) {
+    pf::resetStage();
+    auto t = pf::newText(nullptr, "Pit", 100, 100, kFont, 20, 200, 0, c.align);
+    t->setFillColor(255, 255, 255);
+    canvas.renderer().drawStage();
+    auto [first, last] = inkColumns(canvas, 100, 125);
+    float w = pf::measureTextWidth(kFont, 20, "Pit");
+    SCOPED_TRACE(int(c.align));
+    ASSERT_GE(first, 0) << "no ink at all";
+    EXPECT_GE(first, c.minFirst);
+    EXPECT_LE(last, c.maxLast);
+    EXPECT_NEAR(last - first, w, 4);
+  }
+  // Lines past a fixed box height are not drawn; lines inside are.
+  pf::resetStage();
+  float lh = pf::textLineHeight(kFont, 12);
+  auto boxed = pf::newText(nullptr, "one two three four five six", 10, 200, kFont, 12, 40, lh * 2);
+  boxed->setFillColor(255, 255, 255);
+  ASSERT_GE(boxed->lines().size(), 3u);
+  canvas.renderer().drawStage();
+  EXPECT_GE(inkColumns(canvas, 200, int(200 + 2 * lh)).first, 0);
+  EXPECT_LT(inkColumns(canvas, int(200 + 2 * lh + 1), int(200 + 3 * lh)).first, 0);
+}
+
+}  // namespace
