@@ -3,7 +3,9 @@
 #include "database/db_access.h"
 #include "online/marketing.h"
 #include "online/notifications.h"
+#include "platform/alert.h"
 #include "platform/log.h"
+#include "platform/services.h"
 #include "shell/career_records.h"
 #include "shell/constants.h"
 #include "shell/device_flags.h"
@@ -12,13 +14,21 @@
 namespace kv {
 
 namespace {
+void onGameNetworkEvent(const pf::GameNetworkEvent& e) {
+  if (e.type != "init" && e.type != "login") return;
+  loggedIntoGN = !e.isError;
+  if (e.isError) pf::showAlert("Error", e.errorMessage);
+}
+
 void chooseGameNetwork() {
   if (device.isApple) {
     gameNetwork = "gamecenter";
-  } else if (device.isGoogle && thePlayer.GameNetworkPreference == 1 && droidStoreType != droidStoreTypeSamsung) {
+    pf::gameNetwork().initialize(gameNetwork, onGameNetworkEvent);
+  } else if (device.isGoogle) {
     gameNetwork = "google";
+    if (thePlayer.GameNetworkPreference == 1 && droidStoreType != droidStoreTypeSamsung)
+      pf::gameNetwork().initialize(gameNetwork, onGameNetworkEvent);
   }
-  if (!gameNetwork.empty()) pf::log("Game network: " + gameNetwork);
 }
 }  // namespace
 

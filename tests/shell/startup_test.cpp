@@ -4,6 +4,9 @@
 #include <unistd.h>
 
 #include "menu/main_menu.h"
+#include "online/system_events.h"
+#include "platform/main_queue.h"
+#include "shell/device_flags.h"
 #include "platform/audio.h"
 #include "platform/clock.h"
 #include "shell/career_records.h"
@@ -159,6 +162,42 @@ TEST_F(StartupTest, UnhandledErrorIsLoggedNotShownAndRepeatsStopTheRun) {
   EXPECT_TRUE(kv::onUnhandledError({"again"}));
   EXPECT_FALSE(kv::onUnhandledError({"and again"}));  // three in three seconds: stop
   EXPECT_FALSE(kv::onUnhandledError({"std::bad_alloc"}));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(SystemEvents, ApplicationStartChoosesTheGameNetwork) {
+  struct Case {
+    const char* what;
+    bool apple, google;
+    int preference;
+    const char* network;
+    bool initialised;
+  } cases[] = {
+      {"apple", true, false, 0, "gamecenter", true},
+      {"google, not asked for", false, true, 0, "google", false},
+      {"google, asked for", false, true, 1, "google", true},
+      {"kindle", false, false, 1, "", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    kv::resetGameState();
+    pf::resetServices();
+    pf::clearMainQueue();
+    kv::device.isApple = c.apple;
+    kv::device.isAndroid = !c.apple;
+    kv::device.isGoogle = c.google;
+    kv::thePlayer.GameNetworkPreference = c.preference;
+    kv::onSystemEvent("applicationStart");
+    pf::drainMainQueue();
+    EXPECT_EQ(kv::gameNetwork, c.network);
+    EXPECT_EQ(!pf::serviceCallsOf("game_network").empty(), c.initialised);
+    EXPECT_EQ(kv::loggedIntoGN, c.initialised);  // the stand-in signs in
+  }
+  kv::resetGameState();
+  pf::resetServices();
 }
 
 }  // namespace
