@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cmath>
 #include <filesystem>
 #include <set>
@@ -21,12 +22,20 @@ const fs::path kGenerated = KELVANOR_GENERATED_RES_DIR;
 
 class AssetSounds : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() {
-    ASSERT_EQ(SDL_Init(SDL_INIT_AUDIO), 0) << SDL_GetError();
-    Mix_Init(MIX_INIT_OGG | MIX_INIT_MP3);
-    ASSERT_EQ(Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024), 0) << Mix_GetError();
-    Mix_QuerySpec(&rate_, &format_, &channels_);
+  // Opened once for the suite; each test asserts on it, so a device that will
+  // not open fails the tests instead of skipping them.
+  static bool audioReady() {
+    static bool ready = [] {
+      setenv("SDL_AUDIODRIVER", "dummy", 0);  // no sound card needed
+      if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+      Mix_Init(MIX_INIT_OGG | MIX_INIT_MP3);
+      if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) return false;
+      Mix_QuerySpec(&rate_, &format_, &channels_);
+      return true;
+    }();
+    return ready;
   }
+  void SetUp() override { ASSERT_TRUE(audioReady()) << "audio: " << SDL_GetError(); }
   static void TearDownTestSuite() {
     Mix_CloseAudio();
     Mix_Quit();
