@@ -201,3 +201,33 @@ TEST(SystemEvents, ApplicationStartChoosesTheGameNetwork) {
 }
 
 }  // namespace
+
+namespace {
+
+// The program itself, headless, on a fresh home and then on the database it left.
+TEST(Program, StartsOnAFreshHomeAndAgainOnItsOwnDatabase) {
+  namespace fs = std::filesystem;
+  const fs::path home = fs::temp_directory_path() / ("kv-shell-program-" + std::to_string(::getpid()));
+  fs::remove_all(home);
+  const std::string command = std::string("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy \"") + KELVANOR_BINARY +
+                              "\" --headless --frames 5 --seed 3 --home \"" + home.string() + "\" 2>/dev/null";
+  std::string firstId;
+  for (int run = 1; run <= 2; ++run) {
+    SCOPED_TRACE("run " + std::to_string(run));
+    fs::remove(home / "documents" / "kelvanor.log");  // the log appends; read this run's lines only
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    std::string text;
+    ASSERT_TRUE(pf::readFile((home / "documents" / "kelvanor.log").string(), text));
+    for (const char* line : {"NEW TEAM SETUP: YearID:7 ", "No language in DB", "gravAuth called"})
+      EXPECT_NE(text.find(line), std::string::npos) << line;
+    EXPECT_EQ(text.find("***DB ERROR**"), std::string::npos);
+    const auto at = text.rfind("thePlayer.UniqueID=");
+    ASSERT_NE(at, std::string::npos);
+    const std::string id = text.substr(at, text.find('\n', at) - at);
+    if (run == 1) firstId = id;
+    else EXPECT_EQ(id, firstId);  // the same player row, not a new database
+  }
+  fs::remove_all(home);
+}
+
+}  // namespace
