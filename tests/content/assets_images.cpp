@@ -135,6 +135,31 @@ TEST_F(AssetImages, CatalogHoldsEveryNumberedFamily) {
     EXPECT_TRUE(paths.count(tile)) << tile;
 }
 
+// A sector picture is the circuit map with that sector marked: it differs from
+// the plain map, and the three sectors differ from each other.
+TEST_F(AssetImages, SectorPicturesMarkTheirOwnPartOfTheCircuit) {
+  auto differing = [](const SDL_Surface* a, const SDL_Surface* b) {
+    int n = 0;
+    for (int y = 0; y < a->h; ++y)
+      n += std::memcmp(static_cast<const Uint8*>(a->pixels) + y * a->pitch, static_cast<const Uint8*>(b->pixels) + y * b->pitch,
+                       static_cast<size_t>(a->w) * 4) != 0;
+    return n;  // rows that differ
+  };
+  for (int i = 1; i <= assets::kCircuitImages; ++i) {
+    SCOPED_TRACE("circuit " + std::to_string(i));
+    std::string base = "images/circuits/circuit" + std::to_string(i);
+    Surface plain = load(kGenerated / (base + ".png"));
+    Surface s1 = load(kGenerated / (base + "S1.png")), s2 = load(kGenerated / (base + "S2.png")),
+            s3 = load(kGenerated / (base + "S3.png"));
+    ASSERT_TRUE(plain && s1 && s2 && s3);
+    EXPECT_GT(differing(plain.get(), s1.get()), 3);
+    EXPECT_GT(differing(plain.get(), s2.get()), 3);
+    EXPECT_GT(differing(plain.get(), s3.get()), 3);
+    EXPECT_GT(differing(s1.get(), s2.get()), 3);
+    EXPECT_GT(differing(s2.get(), s3.get()), 3);
+  }
+}
+
 // Every "images/..." literal in the game's source is a catalog file or, when the
 // code appends a number or suffix, the start of one.
 TEST_F(AssetImages, EveryPicturePathInTheSourceIsInTheCatalog) {
