@@ -52,15 +52,18 @@ void continueBand(Canvas& c, bool season) {
 }
 
 void testDriveSkid(Canvas& c) {
-  // Long tyre marks curving across, the test drive's emblem.
+  // Two black tyre marks sweeping across, ending in a chequered flag: the test drive.
   for (int k = 0; k < 2; ++k) {
+    float o = k * 9.0f;
     Path mark;
-    float o = k * 12.0f;
-    mark.moveTo(4, 30 - o * 0.2f + 4).cubicTo(60, 36 - o, 120, 6 + o * 0.3f, 207, 8 + o);
-    c.stroke(mark, 6, withAlpha(pal::ink, 0.75f));
+    mark.moveTo(6, 34 - o).cubicTo(50, 38 - o, 100, 8 - o * 0.2f + 14, 168, 12 + o * 0.6f);
+    c.stroke(mark, 5, withAlpha(pal::ink, 0.8f));
   }
-  c.fill(Path().roundRect(60, 12, 90, 18, 9), pal::orange);
-  c.fill(Path().polygon({{100, 15}, {112, 21}, {100, 27}}), pal::white);
+  c.fill(Path().roundRect(172, 4, 3, 34, 1.5f), pal::slate);
+  const float sq = 6;
+  for (int i = 0; i < 5; ++i)
+    for (int j = 0; j < 3; ++j)
+      c.fill(Path().rect(175 + i * sq, 5 + j * sq + std::sin(i * 0.9f) * 1.5f, sq, sq), (i + j) % 2 ? pal::ink : pal::white);
 }
 
 void upgradeButton(Canvas& c, bool locked) {
