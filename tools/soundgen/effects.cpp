@@ -31,8 +31,11 @@ Buffer noiseBed(double seconds, bool loops, unsigned seed, double lo, double hi)
   Buffer b(seconds, loops);
   Noise n(seed);
   for (float& v : b.s) v = n.next();
-  highPass(b, lo);
-  lowPass(b, hi);
+  // Two poles each way: a soft band, without the hiss a single pole lets through.
+  for (int pass = 0; pass < 2; ++pass) {
+    highPass(b, lo);
+    lowPass(b, hi);
+  }
   return b;
 }
 
