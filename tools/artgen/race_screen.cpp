@@ -246,11 +246,12 @@ void fuelMeter(Canvas& c) {
   c.fill(Path().roundRect(cx - r, cy - 4, 2 * r, 14, 5), pal::ink);
   c.fill(face, linear({cx, cy - r}, rgb(0x2a3139), {cx, cy}, pal::ink));
   c.stroke(Path().arc(cx, cy, r - 2, 180, 360, false), 3, withAlpha(pal::white, 0.7f));
-  // Red reserve zone at the empty end.
-  c.stroke(Path().arc(cx, cy, r - 10, 182, 210, false), 6, pal::red);
-  c.stroke(Path().arc(cx, cy, r - 10, 210, 358, false), 6, withAlpha(pal::green, 0.85f));
+  // The needle swings 70 degrees either side of upright: the scale spans the
+  // same arc, the red reserve at the empty end.
+  c.stroke(Path().arc(cx, cy, r - 10, 200, 226, false), 6, pal::red);
+  c.stroke(Path().arc(cx, cy, r - 10, 226, 340, false), 6, withAlpha(pal::green, 0.85f));
   for (int i = 0; i <= 8; ++i) {
-    float a = (180 + i * 22.5f) * kPi / 180;
+    float a = (200 + i * 17.5f) * kPi / 180;
     Path tick;
     tick.moveTo(cx + std::cos(a) * (r - 15), cy + std::sin(a) * (r - 15)).lineTo(cx + std::cos(a) * (r - 21), cy + std::sin(a) * (r - 21));
     c.stroke(tick, 1.5f, pal::white);
