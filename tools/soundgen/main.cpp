@@ -64,7 +64,8 @@ int main(int argc, char** argv) {
       std::string file = (out / s.path).string();
       if (!snd::writeWav(wav, b) || !encode(wav, file)) {
         std::lock_guard<std::mutex> lock(m);
-        failed.push_back(s.path + ": cannot write or encode");
+        failed.push_back(s.path + ": cannot write or encode" +
+                         (s.path.ends_with(".mp3") ? std::string(" (sox writes MP3 only with libsox-fmt-mp3 installed)") : ""));
       }
     }
   };
