@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -133,6 +134,32 @@ TEST_F(AssetImages, CatalogHoldsEveryNumberedFamily) {
                            "images/tracks/18/Track18-10.jpg", "images/tracks/TrackHairpin1-6.jpg",
                            "images/tracks/TrackHairpinLights1-6.png", "images/tracks/PitEntry1-8.jpg"})
     EXPECT_TRUE(paths.count(tile)) << tile;
+}
+
+// Every team of a year has a livery of its own: no two frames of a year's car
+// sheet look alike (a tenth of their pixels at least differ).
+TEST_F(AssetImages, EachTeamOfAYearHasItsOwnLivery) {
+  for (int year = 1; year <= 7; ++year) {
+    std::string path = "images/cars/CarSS3D" + assets::yearSuffix(year) + ".png";
+    SCOPED_TRACE(path);
+    Surface s = load(kGenerated / path);
+    ASSERT_TRUE(s);
+    int teams = assets::kFirstCarImageOfYear[year + 1] - assets::kFirstCarImageOfYear[year];
+    auto at = [&](int frame, int x, int y) {
+      const Uint8* p = static_cast<const Uint8*>(s->pixels) + (y + frame / 3 * 50) * s->pitch + (x + frame % 3 * 91) * 4;
+      return std::array<int, 4>{p[0], p[1], p[2], p[3]};
+    };
+    for (int a = 0; a < teams; ++a)
+      for (int b = a + 1; b < teams; ++b) {
+        int differ = 0;
+        for (int y = 0; y < 50; ++y)
+          for (int x = 0; x < 91; ++x) {
+            auto p = at(a, x, y), q = at(b, x, y);
+            differ += std::abs(p[0] - q[0]) + std::abs(p[1] - q[1]) + std::abs(p[2] - q[2]) > 60;
+          }
+        EXPECT_GT(differ, 91 * 50 / 10) << "teams " << a + 1 << " and " << b + 1 << " look alike";
+      }
+  }
 }
 
 // A sector picture is the circuit map with that sector marked: it differs from
