@@ -196,6 +196,11 @@ struct Renderer::Impl {
     return {m.apply({r.x, r.y}), m.apply({r.x + r.w, r.y}), m.apply({r.x + r.w, r.y + r.h}), m.apply({r.x, r.y + r.h})};
   }
 
+  // Segments for a curve, from its size in pixels (bounded, and safe from NaN).
+  static int segments(float wanted, int lo, int hi) {
+    return std::isfinite(wanted) ? static_cast<int>(std::clamp(wanted, float(lo), float(hi))) : lo;
+  }
+
   static float strokePixels(const DisplayObject& o, const Affine& m) {
     return o.strokeWidth * std::sqrt(std::fabs(m.a * m.d - m.b * m.c));
   }
@@ -220,7 +225,7 @@ struct Renderer::Impl {
       pts = corners(r, m);
     } else {
       float s = std::sqrt(std::fabs(m.a * m.d - m.b * m.c));
-      int steps = std::clamp(static_cast<int>(rad * s / 2), 3, 16);
+      int steps = segments(rad * s / 2, 3, 16);
       const float cx[4] = {r.x + r.w - rad, r.x + r.w - rad, r.x + rad, r.x + rad};
       const float cy[4] = {r.y + rad, r.y + r.h - rad, r.y + r.h - rad, r.y + rad};
       for (int k = 0; k < 4; ++k) {
@@ -238,7 +243,7 @@ struct Renderer::Impl {
     Box r = o.localBounds();
     float cx = r.x + r.w / 2, cy = r.y + r.h / 2;
     float px = o.radius * std::max(std::hypot(m.a, m.b), std::hypot(m.c, m.d));
-    int n = std::clamp(static_cast<int>(px * 1.5f), 12, 160);
+    int n = segments(px * 1.5f, 12, 160);
     std::vector<Point> pts;
     pts.reserve(n);
     for (int i = 0; i < n; ++i) {
@@ -290,7 +295,8 @@ struct Renderer::Impl {
   void drawText(const TextObject& o, const Affine& m, float alpha) {
     if (!fontsReady() || o.size <= 0 || o.text().empty()) return;
     float sy = std::hypot(m.c, m.d);
-    int px = std::clamp(static_cast<int>(std::lround(o.size * sy)), 1, 800);
+    if (!std::isfinite(sy * o.size)) return;
+    int px = static_cast<int>(std::lround(std::clamp(o.size * sy, 1.0f, 800.0f)));
     float perUnit = px / o.size;  // glyph pixels per local unit
     Box r = o.localBounds();
     float lineH = textMeasurer().lineHeight(o.font, o.size);
@@ -318,8 +324,9 @@ struct Renderer::Impl {
       minY = std::min(minY, q.y), maxY = std::max(maxY, q.y);
     }
     // Under rotation the clip is the box around the rotated clip area.
-    int l = static_cast<int>(std::lround(minX)), t = static_cast<int>(std::lround(minY));
-    int rr = static_cast<int>(std::lround(maxX)), b = static_cast<int>(std::lround(maxY));
+    if (!std::isfinite(minX + maxX + minY + maxY)) return false;
+    auto px = [](float v) { return static_cast<int>(std::lround(std::clamp(v, -1.0e6f, 1.0e6f))); };
+    int l = px(minX), t = px(minY), rr = px(maxX), b = px(maxY);
     if (clip.active) {
       l = std::max(l, clip.rect.x), t = std::max(t, clip.rect.y);
       rr = std::min(rr, clip.rect.x + clip.rect.w), b = std::min(b, clip.rect.y + clip.rect.h);
@@ -481,12 +488,12 @@ bool saveGroupAsPng(const Group& group, const std::string& path) {
   std::string file = isAbsolute(path) ? path : documentsPath(path);
   float scale = screenRenderer() ? screenRenderer()->letterbox().scale : 2.0f;
   Box b = group.contentBounds();
-  if (b.empty()) {
+  if (b.empty() || !std::isfinite(b.x + b.y + b.w + b.h)) {
     log("Nothing to save in " + file + ": the group is empty");
     return false;
   }
-  int w = std::clamp(static_cast<int>(std::ceil(b.w * scale)), 1, 8192);
-  int h = std::clamp(static_cast<int>(std::ceil(b.h * scale)), 1, 8192);
+  int w = static_cast<int>(std::ceil(std::clamp(b.w * scale, 1.0f, 8192.0f)));
+  int h = static_cast<int>(std::ceil(std::clamp(b.h * scale, 1.0f, 8192.0f)));
   SoftwareCanvas canvas(w, h, false);
   if (!canvas.ok()) return false;
   SDL_Renderer* sdl = canvas.renderer().sdl();

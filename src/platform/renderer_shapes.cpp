@@ -218,12 +218,14 @@ class SurfacePainter : public Painter {
         minX = std::min(minX, q.x), maxX = std::max(maxX, q.x);
         minY = std::min(minY, q.y), maxY = std::max(maxY, q.y);
       }
-    if (!any) return;
+    // A position gone wrong (NaN, infinity) draws nothing rather than everything.
+    if (!any || !std::isfinite(minX + maxX + minY + maxY)) return;
     SDL_Rect area = clipArea();
-    x0_ = std::max(area.x, static_cast<int>(std::floor(minX)));
-    y0_ = std::max(area.y, static_cast<int>(std::floor(minY)));
-    int x1 = std::min(area.x + area.w, static_cast<int>(std::ceil(maxX)));
-    int y1 = std::min(area.y + area.h, static_cast<int>(std::ceil(maxY)));
+    auto toPixel = [](float v) { return static_cast<int>(std::clamp(v, -1.0e6f, 1.0e6f)); };
+    x0_ = std::max(area.x, toPixel(std::floor(minX)));
+    y0_ = std::max(area.y, toPixel(std::floor(minY)));
+    int x1 = std::min(area.x + area.w, toPixel(std::ceil(maxX)));
+    int y1 = std::min(area.y + area.h, toPixel(std::ceil(maxY)));
     if (x1 <= x0_ || y1 <= y0_) return;
     w_ = x1 - x0_;
     h_ = y1 - y0_;
@@ -264,7 +266,7 @@ class SurfacePainter : public Painter {
     int n = 1;
     for (float bound : {0.0f, W})
       if ((a.x - bound) * (b.x - bound) < 0) ts[n++] = (bound - a.x) / (b.x - a.x);
-    std::sort(ts, ts + n);
+    if (n == 3 && ts[1] > ts[2]) std::swap(ts[1], ts[2]);
     ts[n] = 1;
     for (int i = 0; i < n; ++i) {
       Point p{a.x + (b.x - a.x) * ts[i], a.y + (b.y - a.y) * ts[i]};

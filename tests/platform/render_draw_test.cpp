@@ -1,6 +1,8 @@
 // Drawing the display list, probed pixel by pixel: colours, alpha through groups,
 // clipping, transforms and strokes, with both shape painters (the rasteriser of
 // offscreen pictures and the triangles a window uses).
+#include <cmath>
+#include <limits>
 #include <memory>
 
 #include "render_fixture.h"
@@ -156,6 +158,32 @@ TEST_P(DrawTest, StrokesOutlineWithoutFilling) {
   EXPECT_TRUE(near(at(150, 60), kBlack));
   EXPECT_TRUE(near(at(250, 60), kBlue));
   EXPECT_TRUE(near(at(250, 66), kBlack));
+}
+
+TEST_P(DrawTest, ShapesPastTheEdgesOrBrokenDrawWhatIsVisibleAndNothingElse) {
+  // Half off the left edge: the part inside still fills, winding included.
+  auto left = pf::newCircle(nullptr, -10, 240, 50);
+  left->setFillColor(255, 0, 0);
+  auto right = pf::newRect(nullptr, 300, 100, 100, 40);
+  right->setFillColor(0, 255, 0);
+  right->rotation = 10;
+  auto huge = pf::newPolygon(nullptr, 160, 400, {-1e7f, 0, 1e7f, -10, 1e7f, 10});
+  huge->setFillColor(0, 0, 255);
+  auto broken = pf::newRect(nullptr, 10, 10, 20, 20);
+  broken->x = std::nanf("");
+  auto lost = pf::newGroup();
+  lost->clip = pf::Box{0, 0, 10, 10};
+  lost->xScale = std::numeric_limits<float>::infinity();
+  pf::newRect(lost.get(), 0, 0, 10, 10);
+  pf::newRect(nullptr, 50, 50, 0, 0);
+  pf::newLine(nullptr, 5, 5, 5, 5);
+  pf::newPolygon(nullptr, 0, 0, {});
+  draw();
+  EXPECT_TRUE(near(at(20, 240), kRed));
+  EXPECT_TRUE(near(at(60, 240), kBlack));
+  EXPECT_TRUE(near(at(315, 125), kGreen));
+  EXPECT_TRUE(near(at(160, 400), kBlue));
+  EXPECT_TRUE(near(at(20, 20), kBlack));
 }
 
 INSTANTIATE_TEST_SUITE_P(BothPainters, DrawTest, ::testing::Values(true, false),
