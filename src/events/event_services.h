@@ -1,7 +1,7 @@
-// The race events as the race calls them: building, showing, advancing, scheduling
-// and closing. Minimal version: the records exist with their scheduling fields,
-// showing an event holds the race until it is closed, and nothing is scheduled;
-// the race events' own work completes the eleven event types on these entry points.
+// The race events as the race and the screen call them: building every event of a
+// screen once, opening one at a time inside the shared event frame, stepping the
+// open one each frame, closing it, and the race schedule that announces events a
+// lap ahead and opens them. Each event's own work lives in a file of its own.
 #pragma once
 #include "race/race_record.h"
 #include "screen/screen_services.h"
@@ -14,12 +14,35 @@ struct DriverTestRecord {
 };
 inline DriverTestRecord objDriverTest;
 
+// Builds Event[eventType] of the owner hidden inside the shared frame, its panel
+// centred on (x, y). The sheet is the tyre sheet for the tyre choice, the weather
+// sheet for the forecast and the start-light sheet for the others; the variant is
+// read by the driving challenges only.
 void createEvent(int teamID, int eventType, RaceSimulatorRecord& owner, const SheetInfo& sheet, float x, float y,
                  int variant);
+// Opens an event: fades the race sound, sets it up, holds the race and shows it.
 void showEvent(int eventType, RaceSimulatorRecord& owner);
+// One frame of the open event; nothing for a dialog event or type 0.
 bool processEvent(int eventType, RaceSimulatorRecord& owner);
 bool processEvent(int eventType, DriverTestRecord& owner);
+// Closes the current event (destroying a one-off one) and releases the race.
 bool hideEvent(RaceSimulatorRecord& owner);
+// Removes an event's display group; its scheduling fields stay.
+bool unloadEvent(RaceSimulatorRecord& owner, int eventType);
+
+// The race schedule, run every green frame: warnings a lap ahead, openings at the
+// lap's opening instant.
 bool triggerEvent(RaceSimulatorRecord& race, int framesPerLap);
+// False when a scheduled event is already due on that lap of objRace.
+bool checkEventsClear(int lap);
+// True when the car directly ahead of or behind the player is his team-mate.
+bool nearTeamate(RaceSimulatorRecord& race);
+// Index of the player's team-mate in objRace.Standings; 0 when there is none.
+int teamMateStanding();
+
+// Pit stop: shows the target on the wheel now served, or ends play after the fourth.
+bool processPitTap(RaceSimulatorRecord& owner);
+// Marks the mandatory change of dry compounds done when this compound completes it.
+bool updateMandatoryTyreStatus(int newCompound);
 
 }  // namespace kv

@@ -1,0 +1,104 @@
+// Building, opening, stepping and closing the events of a screen. Every event is
+// built once, hidden inside the shared frame; only one is current at a time.
+#include "events/event_parts.h"
+
+#include "platform/audio.h"
+#include "platform/log.h"
+#include "platform/physics.h"
+#include "race/widget_access.h"
+#include "shell/career_records.h"
+#include "shell/constants.h"
+#include "shell/game_state.h"
+
+namespace kv {
+
+namespace {
+
+// Events closing destroys: each is shown at most once a race.
+bool isOneOff(int type, const RaceSimulatorRecord& owner) {
+  if (type == eventTypeStart || type == eventTypeAvoid || type == eventTypeOrders) return true;
+  return (type == eventTypeChicane || type == eventTypeHairpin) && type == owner.DriveChallenge;
+}
+
+}  // namespace
+
+void createEvent(int teamID, int eventType, RaceSimulatorRecord& owner, const SheetInfo& sheet, float x, float y,
+                 int) {
+  pf::Group* frame = owner.Event[1].Group.get();
+  if (!frame) {
+    pf::log("createEvent: no event frame to build event " + std::to_string(eventType) + " into");
+    return;
+  }
+  owner.Event[eventType].Group.remove();
+  EventRecord& rec = owner.Event[eventType];
+  // A fresh record keeps the race's schedule of this event.
+  const int warning = rec.WarningSent, shown = rec.NumComplete, last = rec.LastTriggered;
+  rec = EventRecord{};
+  rec.WarningSent = warning;
+  rec.NumComplete = shown;
+  rec.LastTriggered = last;
+  rec.Group = pf::newGroup(frame);
+  const EventPanel panel = panelAt(owner, x, y);
+  switch (eventType) {
+    case eventTypeStart: buildStartLights(rec, owner, sheet, panel); break;
+    case eventTypeTyre: buildTyreChoice(rec, owner, sheet, panel); break;
+    case eventTypePitStop: buildPitStop(rec, owner, teamID); break;
+    case eventTypeOrders: buildTeamOrders(rec, owner, panel); break;
+    case eventTypeWeatherForecast: buildWeatherForecast(rec, owner, sheet, panel); break;
+    default: break;  // the driving challenges and the pit limiter come with their own builders
+  }
+  rec.Group->isVisible = false;
+}
+
+void showEvent(int eventType, RaceSimulatorRecord& owner) {
+  pf::fadeVolume(sndChannelSfxBg, 0, 1000);
+  auto found = owner.Event.find(eventType);
+  if (found == owner.Event.end() || !found->second.Group) return;
+  EventRecord& rec = found->second;
+  switch (eventType) {
+    case eventTypeStart: showStartLights(rec, owner); break;
+    case eventTypeTyre: showTyreChoice(rec, owner); break;
+    case eventTypePitStop: showPitStop(rec, owner); break;
+    case eventTypeOrders: showTeamOrders(rec, owner); break;
+    case eventTypeWeatherForecast: showWeatherForecast(rec, owner); break;
+    default: return;
+  }
+  eventHold = true;
+  currEventType = eventType;
+  setVisibleOf(owner.Event[1].Group, true);
+  setVisibleOf(rec.Group, true);
+}
+
+bool processEvent(int eventType, RaceSimulatorRecord& owner) {
+  if (eventType != eventTypeStart && eventType != eventTypePitStop) return true;
+  auto found = owner.Event.find(eventType);
+  // An event that was never built or is already unloaded has nothing to step.
+  if (found == owner.Event.end() || !found->second.Group) return true;
+  if (eventType == eventTypeStart) stepStartLights(found->second, owner);
+  else stepPitStop(found->second, owner);
+  return true;
+}
+
+bool processEvent(int, DriverTestRecord&) { return true; }
+
+bool hideEvent(RaceSimulatorRecord& owner) {
+  const int type = currEventType;
+  if (type != 0 && isOneOff(type, owner)) unloadEvent(owner, type);
+  if (type != 0) {
+    if (auto found = owner.Event.find(type); found != owner.Event.end()) setVisibleOf(found->second.Group, false);
+    if (auto frame = owner.Event.find(1); frame != owner.Event.end()) setVisibleOf(frame->second.Group, false);
+  }
+  currEventType = 0;
+  pf::fadeVolume(sndChannelSfxBg, thePlayer.SfxVolume / 100.0 / 4, 1000);
+  pf::physics().stop();
+  eventHold = false;
+  return true;
+}
+
+bool unloadEvent(RaceSimulatorRecord& owner, int eventType) {
+  auto found = owner.Event.find(eventType);
+  if (found != owner.Event.end()) found->second.Group.remove();
+  return true;
+}
+
+}  // namespace kv

@@ -1,0 +1,107 @@
+// The race schedule: which events the race itself opens, announced on the radio a
+// lap ahead and opened once per lap at the lap's opening instant. Until the driving
+// challenges and the pit-lane limiter exist, the schedule serves team orders and
+// the pit stop, which then opens directly.
+//
+// The opening instant: a frame whose race frame counter is a multiple of
+// (frames per lap - 1). Lap c runs while the counter goes from (c-1) x fpl to
+// c x fpl - 1, and c x (fpl - 1) = c x fpl - c is the only such multiple inside it
+// (for every lap count below fpl), c frames before the lap ends. The counter stands
+// still while an event, the pause or the quit dialog holds the race, so the instant
+// lasts as long as the hold; an event therefore opens only while nothing holds the
+// race and no other event is current, and each opening is recorded at once
+// (NumComplete, LastTriggered), so it cannot open a second time in that frame.
+#include "events/event_parts.h"
+#include "platform/log.h"
+#include "platform/random.h"
+#include "race/race_context.h"
+#include "race/race_text.h"
+#include "race/radio.h"
+#include "race/standings.h"
+#include "shell/career_records.h"
+#include "shell/constants.h"
+#include "shell/game_state.h"
+
+namespace kv {
+
+namespace {
+
+EventRecord* recordOf(RaceSimulatorRecord& race, int type) {
+  auto found = race.Event.find(type);
+  return found == race.Event.end() ? nullptr : &found->second;
+}
+
+bool dueOn(RaceSimulatorRecord& race, int type, int lap) {
+  const EventRecord* rec = recordOf(race, type);
+  return rec && rec->WarningSent == lap;
+}
+
+// Team orders: past 55 % of the race, with the team-mate right ahead or behind.
+bool ordersWarningHolds(RaceSimulatorRecord& race, const EventRecord& rec, int lap, int lapNum) {
+  return rec.NumComplete == 0 && rec.WarningSent == -1 && double(lap) / lapNum >= 0.55 && lapNum - lap > 1 &&
+         checkEventsClear(lap + 1) && nearTeamate(race);
+}
+
+}  // namespace
+
+bool checkEventsClear(int lap) {
+  RaceSimulatorRecord& race = objRace;
+  for (int type : {eventTypeAvoid, eventTypeOrders, eventTypePitStop})
+    if (dueOn(race, type, lap)) return false;
+  if ((race.DriveChallenge == eventTypeChicane || race.DriveChallenge == eventTypeHairpin) &&
+      dueOn(race, race.DriveChallenge, lap))
+    return false;
+  return true;
+}
+
+bool nearTeamate(RaceSimulatorRecord& race) {
+  const int me = playerStanding(standingTypeRace);
+  if (me == 0) return false;
+  const int team = race.Standings[me].TeamIndex;
+  for (int i : {me + 1, me - 1})
+    if (race.Standings.has(i) && race.Standings[i].TeamIndex == team) return true;
+  return false;
+}
+
+bool triggerEvent(RaceSimulatorRecord& race, int framesPerLap) {
+  const RaceStandingEntry* me = playerRaceEntry();
+  if (!me || !isRunning(*me) || me->Outlap != 0 || race.Flag.Status == flagStatusYellow) return true;
+  const int lap = race.Laps.Curr;
+  const int lapNum = currentCalendarRace().LapNum;
+  if (lap < 1 || lapNum < 1 || framesPerLap < 2) return true;
+  const bool instant = race.Timer % (framesPerLap - 1) == 0;
+  const bool free = instant && !eventHold && currEventType == 0;
+
+  // Pit sequence. The pit-lane limiter would come first; until it exists the stop opens directly.
+  if (EventRecord* stop = recordOf(race, eventTypePitStop); stop && stop->WarningSent == lap) {
+    if (free && stop->LastTriggered != lap && stop->LastTriggered != lap - 1) {
+      stop->LastTriggered = lap;
+      // The limiter's draw is kept (and logged) so the random sequence stays as it will be with the limiter.
+      const int draw = static_cast<int>(pf::rng().between(1, eventPitLimiterChance));
+      pf::log("Pit limiter draw " + std::to_string(draw));
+      eventPitLimiterChance = 5;
+      // Whatever else was due on this lap gives way, and may be announced again later.
+      for (int type : {race.DriveChallenge, eventTypeOrders, eventTypeAvoid}) {
+        EventRecord* other = recordOf(race, type);
+        if (other && type != eventTypePitStop && other->WarningSent == lap && other->NumComplete == 0)
+          other->WarningSent = -1;
+      }
+      showEvent(eventTypePitStop, race);
+      return true;
+    }
+  }
+
+  // Team orders, whatever the driving preference.
+  if (EventRecord* orders = recordOf(race, eventTypeOrders)) {
+    if (ordersWarningHolds(race, *orders, lap, lapNum)) {
+      orders->WarningSent = lap + 1;
+      proposeRadio("MULTI-21", 100, RadioAccept::Always);
+    } else if (free && orders->WarningSent == lap && orders->NumComplete == 0 && orders->Group) {
+      orders->NumComplete += 1;
+      showEvent(eventTypeOrders, race);
+    }
+  }
+  return true;
+}
+
+}  // namespace kv
