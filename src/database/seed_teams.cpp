@@ -186,31 +186,31 @@ void writeDriver(const DriverYearSeed& s, int key) {
           key, s.driverId, s.yearId, s.teamId, s.teamId, s.driverNum, s.name, s.name, s.score);
 }
 
-// Writes a year's teams whose TeamID passes the filter, after clearing them.
-template <typename Filter>
-void writeTeams(int yearId, Filter keep) {
-  for (const TeamYearSeed& s : field().teams)
-    if (s.yearId == yearId && keep(s.teamId)) writeTeam(s);
-}
+bool anyTeam(int) { return true; }
+bool notTeam10(int team) { return team != 10; }
+bool onlyTeam10(int team) { return team == 10; }
 
-template <typename Filter>
-void writeDrivers(int yearId, Filter keep) {
+enum class Table { Teams, Drivers };
+
+// Clears a year's rows of one table (narrowed by `also`, an SQL condition) and
+// writes again the seed rows of the teams that pass the filter.
+bool rewriteYear(Table which, int yearId, const std::string& also, bool (*keep)(int teamId)) {
   const Field& f = field();
-  for (size_t i = 0; i < f.drivers.size(); ++i)
-    if (f.drivers[i].yearId == yearId && keep(f.drivers[i].teamId)) writeDriver(f.drivers[i], f.driverKeys[i]);
-}
-
-bool replaceTeamYear(int yearId) {
-  queryDB(0, "DELETE FROM ovTeamYear WHERE YearID = ?;", yearId);
-  writeTeams(yearId, [](int) { return true; });
+  const bool teams = which == Table::Teams;
+  queryDB(0, std::string("DELETE FROM ") + (teams ? "ovTeamYear" : "ovDriverYear") + " WHERE YearID = ?" + also + ";",
+          yearId);
+  if (teams) {
+    for (const TeamYearSeed& s : f.teams)
+      if (s.yearId == yearId && keep(s.teamId)) writeTeam(s);
+  } else {
+    for (size_t i = 0; i < f.drivers.size(); ++i)
+      if (f.drivers[i].yearId == yearId && keep(f.drivers[i].teamId)) writeDriver(f.drivers[i], f.driverKeys[i]);
+  }
   return true;
 }
 
-bool replaceDriverYear(int yearId) {
-  queryDB(0, "DELETE FROM ovDriverYear WHERE YearID = ?;", yearId);
-  writeDrivers(yearId, [](int) { return true; });
-  return true;
-}
+bool replaceTeamYear(int yearId) { return rewriteYear(Table::Teams, yearId, "", anyTeam); }
+bool replaceDriverYear(int yearId) { return rewriteYear(Table::Drivers, yearId, "", anyTeam); }
 
 }  // namespace
 
@@ -263,17 +263,8 @@ bool update2014TeamScores() {
   return true;
 }
 
-bool insert2015TeamYear() {
-  queryDB(0, "DELETE FROM ovTeamYear WHERE YearID = 3;");
-  writeTeams(3, [](int team) { return team != 10; });
-  return true;
-}
-
-bool insert2015TeamYearUpdate() {
-  queryDB(0, "DELETE FROM ovTeamYear WHERE YearID = 3 AND TeamID = 10;");
-  writeTeams(3, [](int team) { return team == 10; });
-  return true;
-}
+bool insert2015TeamYear() { return rewriteYear(Table::Teams, 3, "", notTeam10); }
+bool insert2015TeamYearUpdate() { return rewriteYear(Table::Teams, 3, " AND TeamID = 10", onlyTeam10); }
 
 bool insert2016TeamYear() { return replaceTeamYear(4); }
 bool insert2017TeamYear() { return replaceTeamYear(5); }
@@ -296,17 +287,8 @@ bool update2014DriverScores() {
   return true;
 }
 
-bool insert2015DriverYear() {
-  queryDB(0, "DELETE FROM ovDriverYear WHERE YearID = 3;");
-  writeDrivers(3, [](int team) { return team != 10; });
-  return true;
-}
-
-bool insert2015DriverYearUpdate() {
-  queryDB(0, "DELETE FROM ovDriverYear WHERE YearID = 3 AND DriverID IN (30, 31);");
-  writeDrivers(3, [](int team) { return team == 10; });
-  return true;
-}
+bool insert2015DriverYear() { return rewriteYear(Table::Drivers, 3, "", notTeam10); }
+bool insert2015DriverYearUpdate() { return rewriteYear(Table::Drivers, 3, " AND DriverID IN (30, 31)", onlyTeam10); }
 
 bool insert2016DriverYear() { return replaceDriverYear(4); }
 bool insert2017DriverYear() { return replaceDriverYear(5); }
