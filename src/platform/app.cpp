@@ -11,6 +11,7 @@
 
 #include "platform/audio.h"
 #include "platform/clock.h"
+#include "platform/device.h"
 #include "platform/files.h"
 #include "platform/fonts.h"
 #include "platform/input.h"
@@ -31,7 +32,21 @@ struct LoopState {
   SDL_Window* window = nullptr;
   float pointToPixel = 1;          // window points to output pixels (high-density screens)
   std::map<SDL_FingerID, int> fingers;  // SDL finger to our touch id (the mouse is 0)
+  bool suspended = false;
 };
+
+// Runs game-facing work; an exception escaping it goes to the unhandled-error
+// listener, whose answer says whether the run goes on.
+bool guarded(const char* what, const std::function<void()>& fn) {
+  try {
+    fn();
+    return true;
+  } catch (const std::exception& e) {
+    return reportUnhandledError(e.what());
+  } catch (...) {
+    return reportUnhandledError(std::string("unknown error in ") + what);
+  }
+}
 
 LoopState& loop() {
   static LoopState s;
@@ -76,6 +91,7 @@ void updatePointScale() {
   SDL_GetWindowSize(s.window, &ww, &wh);
   SDL_GetRendererOutputSize(r->sdl(), &pw, &ph);
   r->resize(pw, ph);
+  setPixelSize(pw, ph);
   s.pointToPixel = ww > 0 ? static_cast<float>(pw) / static_cast<float>(ww) : 1.0f;
 }
 
@@ -112,6 +128,16 @@ bool pollWindowEvents(bool windowed) {
     switch (e.type) {
       case SDL_WINDOWEVENT:
         if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) updatePointScale();
+        // A minimised window is the desktop's suspended application.
+        if (e.window.event == SDL_WINDOWEVENT_MINIMIZED && !loop().suspended) {
+          loop().suspended = true;
+          dispatchSystemEvent("applicationSuspend");
+        }
+        if ((e.window.event == SDL_WINDOWEVENT_RESTORED || e.window.event == SDL_WINDOWEVENT_SHOWN) &&
+            loop().suspended) {
+          loop().suspended = false;
+          dispatchSystemEvent("applicationResume");
+        }
         break;
       case SDL_MOUSEBUTTONDOWN:
       case SDL_MOUSEBUTTONUP:
@@ -155,6 +181,7 @@ struct Output {
       canvas = std::make_unique<SoftwareCanvas>(cfg.windowWidth, cfg.windowHeight, true);
       if (!canvas->ok()) return false;
       renderer = &canvas->renderer();
+      setPixelSize(cfg.windowWidth, cfg.windowHeight);
     } else {
       window = SDL_CreateWindow(info.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, cfg.windowWidth,
                                 cfg.windowHeight, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
@@ -353,7 +380,12 @@ int runApp(const RunConfig& config, const AppInfo& info, const std::function<voi
   }
   audioInit(!config.headless && config.audio);
 
-  if (startGame) startGame();
+  int exitCode = 0;
+  bool running = guarded("start-up", [&] {
+    if (startGame) startGame();
+    dispatchSystemEvent("applicationStart");
+  });
+  if (!running) exitCode = 1;
 
   const bool windowed = !config.headless;
   const Uint64 ticksPerSecond = SDL_GetPerformanceFrequency();
@@ -361,9 +393,8 @@ int runApp(const RunConfig& config, const AppInfo& info, const std::function<voi
   Uint64 paceStart = SDL_GetPerformanceCounter();
   int64_t paceFrames = 0;
   Uint64 lastTick = paceStart;
-  int exitCode = 0;
 
-  for (int64_t f = 1; !state.exit && (config.frames < 0 || f <= config.frames); ++f) {
+  for (int64_t f = 1; running && !state.exit && (config.frames < 0 || f <= config.frames); ++f) {
     state.frame = f;
     if (windowed) {
       // Real time, but a stall (a dragged window, a debugger) is not replayed at once.
@@ -374,16 +405,25 @@ int runApp(const RunConfig& config, const AppInfo& info, const std::function<voi
       clock().advance(kFrameMs);
     }
 
-    if (!pollWindowEvents(windowed)) state.exit = true;
     std::string error;
-    if (script && !script->feed(f, error)) {
+    bool scriptOk = true;
+    running = guarded("a frame", [&] {
+      if (!pollWindowEvents(windowed)) state.exit = true;
+      scriptOk = !script || script->feed(f, error);
+      if (!scriptOk) return;
+      drainMainQueue();
+      updateTimers();
+      updateDisplay(clock().nowMs());
+    });
+    if (!scriptOk) {
       log(error);
       exitCode = 1;
       break;
     }
-    drainMainQueue();
-    updateTimers();
-    updateDisplay(clock().nowMs());
+    if (!running) {
+      exitCode = 1;
+      break;
+    }
 
     std::vector<std::string> shots;
     for (auto& s : config.screenshots)
@@ -391,8 +431,14 @@ int runApp(const RunConfig& config, const AppInfo& info, const std::function<voi
     if (script)
       for (auto& p : script->screenshotsAt(f)) shots.push_back(p);
     // Headless, nobody looks at frames that are not saved: draw only those.
-    if (windowed || !shots.empty()) out.renderer->drawStage();
-    for (auto& p : shots) saveScreenshot(*out.renderer, p);
+    running = guarded("drawing", [&] {
+      if (windowed || !shots.empty()) out.renderer->drawStage();
+      for (auto& p : shots) saveScreenshot(*out.renderer, p);
+    });
+    if (!running) {
+      exitCode = 1;
+      break;
+    }
     if (windowed) SDL_RenderPresent(out.sdl);
     clock().countFrame();
 
@@ -413,6 +459,7 @@ int runApp(const RunConfig& config, const AppInfo& info, const std::function<voi
   for (auto& s : config.screenshots)
     if (s.frame > state.frame) log("Screenshot " + s.path + " not taken: the run ended at frame " + std::to_string(state.frame));
 
+  guarded("the exit event", [] { dispatchSystemEvent("applicationExit"); });
   audioShutdown();
   out.close();
   shutdownFonts();

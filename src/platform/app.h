@@ -50,8 +50,13 @@ ParsedArgs parseArgs(int argc, const char* const* argv, const AppInfo& info = {}
 std::string helpText(const AppInfo& info);
 
 // Sets up SDL, fonts, audio and the folders, calls startGame once, then runs frames
-// until --frames, a quit (window closed, script quit) or requestExit(). Returns the
-// exit code: 0, or 1 when the script failed or SDL could not start.
+// until --frames, a quit (window closed, script quit) or requestExit(). Life-cycle
+// events go to the device module's listeners: "applicationStart" after startGame,
+// "applicationSuspend" / "applicationResume" when the window is minimised and
+// restored, "applicationExit" when the run ends. An exception escaping start-up or
+// a frame goes to the unhandled-error listener, which decides whether to carry on.
+// Returns the exit code: requestExit's, or 1 when the script failed, an error
+// stopped the run or SDL could not start.
 int runApp(const RunConfig& config, const AppInfo& info, const std::function<void()>& startGame);
 
 // Ends the run after the current frame (the game's process exit).

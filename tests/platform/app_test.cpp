@@ -10,10 +10,12 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <stdexcept>
 #include <vector>
 
 #include "platform/app.h"
 #include "platform/clock.h"
+#include "platform/device.h"
 #include "platform/display.h"
 #include "platform/files.h"
 #include "platform/log.h"
@@ -149,6 +151,30 @@ TEST_F(AppRun, RequestExitEndsTheRunAfterThatFrame) {
   });
   EXPECT_EQ(frames, 5);
   EXPECT_EQ(rc, 3);
+}
+
+TEST_F(AppRun, LifeCycleEventsFrameTheRunAndErrorsGoToTheListener) {
+  std::vector<std::string> events;
+  pf::addSystemEventListener([&](const pf::SystemEvent& e) { events.push_back(e.type); });
+  std::vector<std::string> errors;
+  pf::setUnhandledErrorListener([&](const std::string& m) {
+    errors.push_back(m);
+    return errors.size() < 2;  // carry on after the first, stop at the second
+  });
+  config_.frames = 50;
+  int frames = 0;
+  int rc = pf::runApp(config_, info_, [&] {
+    events.push_back("started");
+    pf::performWithDelay(1, [&] {
+      ++frames;
+      if (frames == 3 || frames == 6) throw std::runtime_error("lap " + std::to_string(frames));
+    }, 0);
+  });
+  EXPECT_EQ(rc, 1);
+  EXPECT_EQ(frames, 6);
+  EXPECT_EQ(errors, (std::vector<std::string>{"lap 3", "lap 6"}));
+  EXPECT_EQ(events, (std::vector<std::string>{"started", "applicationStart", "applicationExit"}));
+  pf::resetDevice();
 }
 
 TEST_F(AppRun, ScriptTapReachesTheTestSceneButtonAndScreenshotsAreSaved) {
