@@ -231,6 +231,8 @@ class SurfacePainter : public Painter {
     h_ = y1 - y0_;
     stride_ = w_ + 2;
     if (acc_.size() < static_cast<size_t>(stride_ * h_)) acc_.assign(stride_ * h_, 0.0f);
+    rowLo_.assign(h_, stride_);
+    rowHi_.assign(h_, -1);
     for (auto& p : contours)
       for (size_t i = 0; i < p.size() && p.size() > 1; ++i) clippedEdge(p[i], p[(i + 1) % p.size()]);
     // SDL may still hold drawing for this picture: it must land underneath.
@@ -290,6 +292,8 @@ class SurfacePainter : public Painter {
     float x = p0.x + std::max(0.0f, yStart - p0.y) * dxdy;
     for (int y = yStart; y < yEnd; ++y) {
       float* row = &acc_[y * stride_];
+      int& lo = rowLo_[y];
+      int& hi = rowHi_[y];
       float dy = std::min(static_cast<float>(y + 1), p1.y) - std::max(static_cast<float>(y), p0.y);
       float xnext = x + dxdy * dy;
       float d = dy * dir;
@@ -299,6 +303,8 @@ class SurfacePainter : public Painter {
       int xai = static_cast<int>(xaf);
       float xbc = std::ceil(xb);
       int xbi = static_cast<int>(xbc);
+      lo = std::min(lo, xai);
+      hi = std::max(hi, std::max(xbi, xai + 1));
       if (xbi <= xai + 1) {
         float xmf = 0.5f * (xa + xb) - xaf;
         row[xai] += d - d * xmf;
@@ -332,8 +338,10 @@ class SurfacePainter : public Painter {
     for (int y = 0; y < h_; ++y) {
       float* row = &acc_[y * stride_];
       auto* px = reinterpret_cast<Uint32*>(static_cast<uint8_t*>(target_->pixels) + (y0_ + y) * target_->pitch) + x0_;
+      // Left of a row's first edge and right of its last the winding is zero.
+      int lo = rowLo_[y], hi = std::min(rowHi_[y], w_ - 1);
       float sum = 0;
-      for (int x = 0; x < w_; ++x) {
+      for (int x = lo; x <= hi; ++x) {
         sum += row[x];
         row[x] = 0;
         float cov = std::min(std::fabs(sum), 1.0f);
@@ -352,7 +360,7 @@ class SurfacePainter : public Painter {
         da = a + (da * inv + 127) / 255;
         px[x] = (da << 24) | (dr << 16) | (dg << 8) | db;
       }
-      row[w_] = row[w_ + 1] = 0;
+      for (int x = std::max(lo, hi + 1); x <= std::min(rowHi_[y], w_ + 1); ++x) row[x] = 0;
     }
     SDL_UnlockSurface(target_);
   }
@@ -362,6 +370,7 @@ class SurfacePainter : public Painter {
   bool hasClip_ = false;
   SDL_Rect clip_{};
   std::vector<float> acc_;
+  std::vector<int> rowLo_, rowHi_;  // cells each row's edges touched
   int x0_ = 0, y0_ = 0, w_ = 0, h_ = 0, stride_ = 0;
 };
 
