@@ -52,7 +52,9 @@ std::string forecastText(const RaceSimulatorRecord& owner, int L, int lastLap) {
 
 void buildWeatherForecast(EventRecord& rec, RaceSimulatorRecord&, const SheetInfo& weather, const EventPanel& p) {
   pf::Group* g = rec.Group.get();
-  const float boxTop = p.top() + 72;
+  // Laid out upwards from the button bar, below the frame's explanation.
+  const float barTop = p.bottom() - kButtonBarHeight;
+  const float boxTop = barTop - 18 - 112 - 6 - 70;
   pf::Ref<pf::RectObject> upper = pf::newRoundedRect(g, p.left() + 8, boxTop, p.w - 16, 70, 6);
   upper->setFillColor(235, 240, 248);
   const float colL = p.cx - p.w / 4, colR = p.cx + p.w / 4;
@@ -73,7 +75,6 @@ void buildWeatherForecast(EventRecord& rec, RaceSimulatorRecord&, const SheetInf
   rec.ForecastTextLabel = eventText(g, "", p.cx, lowTop + 3, 10, true);
   rec.ForecastText = eventText(g, "", p.cx, lowTop + 16, 9, false, p.w - 24);
 
-  const float barTop = p.bottom() - kButtonBarHeight;
   pf::Ref<pf::TextObject> note = eventText(g, getText("Event:03"), p.cx, barTop - 14, 9, false, p.w - 20);
   if (thePlayer.Language == "jp") note->align = pf::TextAlign::Left;
   rec.ButtonOK = makeEventButton(g, "ForecastOK", p.left(), barTop, p.w, kButtonBarHeight, "OK", [] { hideEvent(objRace); });
