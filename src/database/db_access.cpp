@@ -96,6 +96,9 @@ RunResult runText(const std::string& sql, const DbValues& values) {
     }
     sqlite3_finalize(stmt);
   }
+  // A count that does not match is a slip in the calling code; say so where it shows.
+  if (next != values.size())
+    pf::log("SQL text given " + std::to_string(values.size()) + " values but used " + std::to_string(next) + ": " + sql);
   return r;
 }
 
