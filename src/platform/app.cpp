@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <set>
@@ -218,6 +219,9 @@ struct Output {
 };
 
 void saveScreenshot(Renderer& r, const std::string& path) {
+  std::error_code ec;
+  auto folder = std::filesystem::path(path).parent_path();
+  if (!folder.empty()) std::filesystem::create_directories(folder, ec);
   if (r.saveOutputPng(path)) log("Screenshot saved: " + path);
 }
 
@@ -268,7 +272,10 @@ ParsedArgs parseArgs(int argc, const char* const* argv, const AppInfo& info) {
       }
     }
     auto takeValue = [&](std::string& v) {
-      if (hasInline) return (v = value), true;
+      if (hasInline) {
+        v = value;
+        return true;
+      }
       if (i + 1 >= argc) return false;
       v = argv[++i];
       return true;

@@ -156,6 +156,8 @@ TTF_Font* openFace(const FontFile& f, int pixelSize) {
   std::string key = f.path + "#" + std::to_string(f.index) + "@" + std::to_string(pixelSize);
   auto it = s.faces.find(key);
   if (it != s.faces.end()) return it->second;
+  // Before initFonts nothing can open, and that must not mark the file as bad.
+  if (!TTF_WasInit()) return nullptr;
   TTF_Font* font = nullptr;
   if (!s.failedFiles.count(f.path)) {
     font = TTF_OpenFontIndex(f.path.c_str(), pixelSize, f.index);

@@ -78,6 +78,7 @@ struct Renderer::Impl {
   bool isScreen;
   std::unique_ptr<shapes::Painter> painter;
   Letterbox box;
+  float density = 1;  // pixels per content unit that picture variants are chosen for
   int64_t framesDrawn = 0;
 
   struct ImageTex {
@@ -118,7 +119,7 @@ struct Renderer::Impl {
 
   // --- textures ---
   ImageTex& image(const std::string& name) {
-    float s = box.scale;
+    float s = density;
     int bucket = s >= 3 ? 4 : s >= 1.5f ? 2 : 1;
     std::string key = name + '|' + std::to_string(bucket);
     auto it = images.find(key);
@@ -393,11 +394,16 @@ Renderer::~Renderer() {
 }
 
 void Renderer::resize(int pixelWidth, int pixelHeight) {
-  float oldScale = impl_->box.scale;
   impl_->box = computeLetterbox(pixelWidth, pixelHeight);
   if (impl_->isScreen) contentArea().visible = impl_->box.visible;
-  // Texts are drawn at the density; pictures may switch to another variant.
-  if (oldScale != impl_->box.scale) clearCaches();
+  setImageDensity(impl_->box.scale);
+}
+
+void Renderer::setImageDensity(float pixelsPerUnit) {
+  if (pixelsPerUnit == impl_->density) return;
+  impl_->density = pixelsPerUnit;
+  // Pictures may switch to another variant; texts are drawn at the new size anyway.
+  clearCaches();
 }
 
 const Letterbox& Renderer::letterbox() const { return impl_->box; }
@@ -496,6 +502,7 @@ bool saveGroupAsPng(const Group& group, const std::string& path) {
   int h = static_cast<int>(std::ceil(std::clamp(b.h * scale, 1.0f, 8192.0f)));
   SoftwareCanvas canvas(w, h, false);
   if (!canvas.ok()) return false;
+  canvas.renderer().setImageDensity(scale);
   SDL_Renderer* sdl = canvas.renderer().sdl();
   SDL_SetRenderDrawBlendMode(sdl, SDL_BLENDMODE_NONE);
   SDL_SetRenderDrawColor(sdl, 0, 0, 0, 0);

@@ -53,6 +53,9 @@ class Renderer {
   // The output's pixel size changed (window resized).
   void resize(int pixelWidth, int pixelHeight);
   const Letterbox& letterbox() const;
+  // Pixels per content unit that "@2x" / "@4x" pictures are chosen for (the
+  // letterbox scale unless set; a saved group uses the screen's).
+  void setImageDensity(float pixelsPerUnit);
   SDL_Renderer* sdl() const;
 
   // Clears to black and draws the whole stage.

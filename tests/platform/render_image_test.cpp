@@ -45,9 +45,20 @@ TEST_F(ImageTest, DensityVariantIsChosenWhenPresent) {
   }
   // On a 640 x 960 screen (2 pixels a unit) the @2x file is the one drawn.
   pf::SoftwareCanvas screen(640, 960, true);
-  pf::newImage(nullptr, "images/both.png", 10, 10, 20, 20);
+  auto group = pf::newGroup();
+  pf::newImage(group.get(), "images/both.png", 10, 10, 20, 20);
   screen.renderer().drawStage();
   EXPECT_TRUE(near(screen.pixel(40, 40), kGreen));
+  // A group saved alone uses the screen's density too, whatever its own size.
+  pf::setScreenRenderer(&screen.renderer());
+  ASSERT_TRUE(pf::saveGroupAsPng(*group, tmp("saved.png")));
+  SDL_Surface* saved = IMG_Load(tmp("saved.png").c_str());
+  ASSERT_NE(saved, nullptr);
+  EXPECT_EQ(saved->w, 40);
+  Uint8 r, g, b, a;
+  SDL_GetRGBA(static_cast<Uint32*>(saved->pixels)[0], saved->format, &r, &g, &b, &a);
+  EXPECT_TRUE(near({r, g, b, a}, kGreen));
+  SDL_FreeSurface(saved);
 }
 
 TEST_F(ImageTest, SpriteShowsTheFrameOfItsSequence) {
