@@ -1,0 +1,127 @@
+// A whole season headless: every race from its Start to the results through the
+// frame tick with every frame processed, the season saved to a real database file
+// after each race. Reports frames per second, the season's time and the heap
+// allocations made while the races run (per lap).
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <filesystem>
+#include <new>
+#include <unistd.h>
+
+#include "database/db_access.h"
+#include "database/db_setup.h"
+#include "platform/clock.h"
+#include "platform/files.h"
+#include "platform/log.h"
+#include "platform/random.h"
+#include "platform/timers.h"
+#include "race/headless_race.h"
+#include "race/race_record.h"
+#include "race/season_store.h"
+#include "shell/career_records.h"
+#include "shell/constants.h"
+#include "shell/game_state.h"
+#include "shell/load_data.h"
+#include "shell/season_record.h"
+#include "shell/startup.h"
+
+namespace {
+
+std::atomic<long long> allocations{0};
+bool counting = false;
+
+}  // namespace
+
+void* operator new(std::size_t n) {
+  if (counting) allocations.fetch_add(1, std::memory_order_relaxed);
+  if (void* p = std::malloc(n ? n : 1)) return p;
+  throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+
+namespace {
+
+struct World {
+  std::filesystem::path home;
+  int year = 0;
+  bool ready = false;
+
+  World() {
+    home = std::filesystem::temp_directory_path() / ("kv-bench-season-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(home);
+    std::filesystem::create_directories(home);
+    pf::setLogQuiet(true);
+    pf::setHomeDir(home.string());
+    pf::setResourceDirs({KELVANOR_RES_DIR});
+    kv::resetGameState();
+    kv::setVersionGlobals();
+    ready = kv::dbSetup() && kv::LoadData();
+    for (const auto& [y, races] : kv::theRaces)
+      if (races.size() == 19 && year == 0) year = y;
+  }
+  ~World() {
+    kv::closeDB();
+    std::filesystem::remove_all(home);
+  }
+};
+
+World& world() {
+  static World w;
+  return w;
+}
+
+void BM_WholeSeason(benchmark::State& state) {
+  World& w = world();
+  if (!w.ready || w.year == 0) {
+    state.SkipWithError("no database or no 19-race season year");
+    return;
+  }
+  long long frames = 0, laps = 0, raceAllocations = 0, races = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    pf::rng().seed64(42 + races);
+    const int teamID = kv::theTeamsByNum[w.year][5].ID;
+    kv::theSeason.Salary = 190000;
+    kv::theSeason.ID = kv::createSeason(teamID, kv::theTeams[w.year][teamID].TeamMember[2].ID, w.year);
+    kv::thePlayer.Team = teamID;
+    kv::myGameStatus = kv::gameStatusMainMenu;
+    state.ResumeTiming();
+
+    kv::ScriptedPlayer player;
+    while (kv::theSeason.RaceIndex <= static_cast<int>(kv::theRaces[w.year].size())) {
+      if (!kv::loadNextRace()) break;
+      // Allocations are counted from the first lap to the chequered flag.
+      long long before = 0;
+      bool inLaps = false;
+      const kv::RaceRunStats stats = kv::runShownRace(player, 500000, [&] {
+        const bool racing = kv::objRace.Laps.Curr >= 2 && kv::objRace.Flag.Status != kv::flagStatusChequered;
+        if (racing && !inLaps) {
+          before = allocations.load();
+          counting = true;
+          inLaps = true;
+        } else if (!racing && inLaps) {
+          counting = false;
+          raceAllocations += allocations.load() - before;
+          inLaps = false;
+        }
+      });
+      counting = false;
+      frames += stats.frames;
+      laps += kv::objRace.Laps.Num;
+      ++races;
+      if (!kv::leaveResults()) break;
+    }
+  }
+  state.counters["frames_per_s"] = benchmark::Counter(double(frames), benchmark::Counter::kIsRate);
+  state.counters["races"] = double(races) / double(state.iterations());
+  state.counters["allocs_per_lap"] = laps ? double(raceAllocations) / double(laps) : 0;
+}
+
+}  // namespace
+
+BENCHMARK(BM_WholeSeason)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+BENCHMARK_MAIN();
