@@ -10,6 +10,8 @@
 #include "race/headless_race.h"
 #include "race/race_setup.h"
 #include "race/standings.h"
+#include "race/widget_access.h"
+#include "shell/utilities.h"
 
 class EventRace : public RaceWorld {
  protected:
