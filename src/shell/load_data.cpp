@@ -94,7 +94,6 @@ void loadTeams() {
   theTeamsByNum.clear();
   const int years = static_cast<int>(theYears.size());
   for (int y = 1; y <= years; ++y) {
-    int n = 1;
     auto& teams = theTeams[y];
     auto& byNum = theTeamsByNum[y];
     const auto rows = selectRows(
@@ -114,8 +113,7 @@ void loadTeams() {
         team.TeamMember[1] = driverFrom(row);
         pf::log("NEW DRIVER 1 SETUP: YearID:" + std::to_string(y) + " " + team.TeamMember[1].NameCode);
         teams[teamID] = std::move(team);
-        byNum.push_back({teamID});
-        ++n;
+        byNum.push_back({teamID});  // team numbers count in reading order
       } else if (seat == 2) {
         auto it = teams.find(teamID);
         if (it == teams.end()) {
@@ -125,13 +123,11 @@ void loadTeams() {
           TeamRecord team = teamFrom(row);
           it = teams.emplace(teamID, std::move(team)).first;
           byNum.push_back({teamID});
-          ++n;
         }
         it->second.TeamMember[2] = driverFrom(row);
         pf::log("NEW DRIVER 2 SETUP: YearID:" + std::to_string(y) + " " + it->second.TeamMember[2].NameCode);
       }
     }
-    (void)n;
   }
 }
 

@@ -19,13 +19,11 @@
 #include "shell/season_record.h"
 #include "shell/sounds_fonts.h"
 #include "race/race_record.h"
+#include "race/race_setup.h"
 #include "screen/screen_services.h"
 
 namespace kv {
 
-// The race set-up lives with the race code; until it is linked in, the old race
-// button only leaves the menu (weak: resolved when present).
-bool showRace(int raceIndex) __attribute__((weak));
 
 namespace {
 
@@ -197,7 +195,7 @@ bool handleButtonEvent(const std::string& phase, int buttonId) {
     pf::play(sfxHolder.ClickSound, options);
   } else if (phase == "ended" && buttonId == buttonTypeSelectRace) {
     hideMainMenu();
-    if (showRace) showRace(theSeason.RaceIndex);
+    showRace(theSeason.RaceIndex);
   }
   return true;
 }
