@@ -76,6 +76,9 @@ std::string keyName(SDL_Keycode k) {
     case SDLK_UP: return "up";
     case SDLK_DOWN: return "down";
     case SDLK_SPACE: return "space";
+    case SDLK_DELETE: return "delete";
+    case SDLK_HOME: return "home";
+    case SDLK_END: return "end";
     default: break;
   }
   if ((k >= SDLK_a && k <= SDLK_z) || (k >= SDLK_0 && k <= SDLK_9)) return std::string(1, static_cast<char>(k));
@@ -156,6 +159,14 @@ bool pollWindowEvents(bool windowed) {
           injectTouch(TouchPhase::Moved, c.x, c.y, 0);
         }
         break;
+      case SDL_MOUSEWHEEL: {
+        int mx = 0, my = 0;
+        SDL_GetMouseState(&mx, &my);
+        Point c = windowToContent(static_cast<float>(mx), static_cast<float>(my));
+        float flip = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
+        injectWheel(c.x, c.y, e.wheel.preciseX * flip, e.wheel.preciseY * flip);
+        break;
+      }
       case SDL_FINGERDOWN: deliverFinger(e.tfinger, TouchPhase::Began); break;
       case SDL_FINGERMOTION: deliverFinger(e.tfinger, TouchPhase::Moved); break;
       case SDL_FINGERUP: deliverFinger(e.tfinger, TouchPhase::Ended); break;

@@ -35,8 +35,8 @@ bool number(const std::string& s, T& out) {
 }
 
 bool knownKey(const std::string& k) {
-  static const std::set<std::string> named = {"back",  "escape", "return", "backspace", "tab",
-                                              "left",  "right",  "up",     "down",      "space"};
+  static const std::set<std::string> named = {"back", "escape", "return", "backspace", "delete", "tab", "left",
+                                              "right", "up", "down", "home", "end", "space"};
   if (named.count(k)) return true;
   return k.size() == 1 && ((k[0] >= 'a' && k[0] <= 'z') || (k[0] >= '0' && k[0] <= '9'));
 }

@@ -7,7 +7,8 @@
 //   31 tapname Pause            tap the centre of the topmost visible object named "Pause"
 //   40 drag 100 200 150 200 10  touch down at (100, 200), move to (150, 200) over 10 frames, lift there
 //   50 key back                 press and release a key: back, escape, return, backspace,
-//                               tab, left, right, up, down, space, a letter or a digit
+//                               delete, tab, left, right, up, down, home, end, space,
+//                               a letter or a digit
 //   60 text Hello World         type text (the rest of the line, UTF-8)
 //   70 screenshot out.png       save the screen as PNG after this frame is drawn
 //   80 alert 1                  press button 1 of the oldest open alert

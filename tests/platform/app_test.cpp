@@ -18,6 +18,7 @@
 #include "platform/device.h"
 #include "platform/display.h"
 #include "platform/files.h"
+#include "platform/input.h"
 #include "platform/log.h"
 #include "platform/random.h"
 #include "platform/test_scene.h"
@@ -206,6 +207,57 @@ TEST_F(AppRun, BadScriptStopsBeforeTheFirstFrame) {
   EXPECT_EQ(rc, 1);
   EXPECT_FALSE(started);
   EXPECT_NE(logged.find("bad.txt line 2"), std::string::npos) << logged;
+}
+
+TEST_F(AppRun, WindowEventsArriveAsTouchesAndKeysInContentUnits) {
+  // A tall window: two pixels a unit, 160 spare pixels (80 units) above the content area.
+  config_.headless = false;
+  config_.audio = false;
+  config_.windowWidth = 640;
+  config_.windowHeight = 1280;
+  config_.frames = 30;
+  std::vector<pf::TouchEvent> touches;
+  std::vector<std::string> keys;
+  int rc = pf::runApp(config_, info_, [&] {
+    auto target = pf::newRect(nullptr, 150, 230, 20, 20);
+    target->onTouch = [&](const pf::TouchEvent& e) {
+      touches.push_back(e);
+      return true;
+    };
+    pf::addKeyListener([&](const pf::KeyEvent& e) {
+      if (e.down) keys.push_back(e.keyName);
+      return true;
+    });
+    auto push = [](SDL_Event e) { SDL_PushEvent(&e); };
+    SDL_Event e{};
+    e.type = SDL_MOUSEBUTTONDOWN;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.x = 320;
+    e.button.y = 160 + 480;
+    push(e);
+    e.type = SDL_MOUSEBUTTONUP;
+    e.button.x = 324;
+    push(e);
+    SDL_Event k{};
+    k.type = SDL_KEYDOWN;
+    k.key.keysym.sym = SDLK_RETURN;
+    push(k);
+    SDL_Event q{};
+    q.type = SDL_QUIT;
+    push(q);
+  });
+  EXPECT_EQ(rc, 0);
+  ASSERT_EQ(touches.size(), 2u);
+  EXPECT_EQ(touches[0].phase, pf::TouchPhase::Began);
+  EXPECT_FLOAT_EQ(touches[0].x, 160);
+  EXPECT_FLOAT_EQ(touches[0].y, 240);
+  EXPECT_FLOAT_EQ(touches[1].x, 162);
+  EXPECT_EQ(keys, (std::vector<std::string>{"return"}));
+  EXPECT_FLOAT_EQ(pf::contentArea().visible.y, -80);
+  EXPECT_EQ(pf::pixelHeight(), 1280);
+  EXPECT_LT(pf::clock().frame(), 30) << "closing the window ends the run";
+  pf::resetInput();
+  pf::contentArea().visible = {0, 0, 320, 480};
 }
 
 // ---- the real program ---------------------------------------------------------------------
