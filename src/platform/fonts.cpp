@@ -145,7 +145,15 @@ const std::vector<FontFile>& chainFor(const std::string& name) {
   }
   // An unknown name draws with the default face, then the fallbacks.
   if (named == s.names.end()) add(matchPattern(kDefaultPattern));
-  for (auto& p : s.fallbacks) add(matchPattern(p));
+  // A bold face asks its fallbacks for bold first, so a bold Japanese title stays bold.
+  bool bold = named != s.names.end() && named->second.style.find("Bold") != std::string::npos;
+  for (auto& p : s.fallbacks) {
+    if (bold && p.style.find("Bold") == std::string::npos) {
+      FontFile f = matchPattern({p.family, "Bold"});
+      if (f.family == p.family) add(f);
+    }
+    add(matchPattern(p));
+  }
   add(matchPattern(kDefaultPattern));
   return s.chains.emplace(name, std::move(chain)).first->second;
 }

@@ -32,6 +32,18 @@ TEST_F(TextTest, EveryLanguageHasRealGlyphs) {
       EXPECT_TRUE(pf::canShowText(font, text));
     }
   EXPECT_FALSE(pf::canShowText(kFont, "\xEE\x80\x80"));  // a private-use character no face has
+  // Bold text asks the fallback for its bold face too: more ink for the same glyphs.
+  auto ink = [](const char* font) {
+    SDL_Surface* s = pf::renderTextLine(font, 40, "レース");
+    EXPECT_NE(s, nullptr);
+    if (!s) return 0.0;
+    double sum = 0;
+    for (int y = 0; y < s->h; ++y)
+      for (int x = 0; x < s->w; ++x) sum += static_cast<const Uint32*>(s->pixels)[y * (s->pitch / 4) + x] >> 24;
+    SDL_FreeSurface(s);
+    return sum;
+  };
+  EXPECT_GT(ink("CenturyGothic-Bold"), 1.15 * ink(kFont));
   // Japanese comes from the fallback face, each glyph about one em wide.
   EXPECT_NEAR(pf::measureTextWidth(kFont, 20, "レース"), 60, 4);
 }
