@@ -2,6 +2,7 @@
 // climbing the whole migration ladder from a version-1 file.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <string>
