@@ -229,6 +229,47 @@ struct Output {
   }
 };
 
+// Holds a window's frames 1/30 s apart and measures the real time between them.
+class FramePacer {
+ public:
+  FramePacer() : perSecond_(SDL_GetPerformanceFrequency()), start_(SDL_GetPerformanceCounter()), last_(start_) {}
+
+  // Real time since the last call, but a stall (a dragged window, a debugger) is
+  // not replayed all at once.
+  double elapsedMs() {
+    Uint64 now = SDL_GetPerformanceCounter();
+    double ms = 1000.0 * static_cast<double>(now - last_) / static_cast<double>(perSecond_);
+    last_ = now;
+    return std::min(250.0, ms);
+  }
+
+  void waitForNextFrame() {
+    const double frameTicks = static_cast<double>(perSecond_) / kFramesPerSecond;
+    ++frames_;
+    Uint64 due = start_ + static_cast<Uint64>(static_cast<double>(frames_) * frameTicks);
+    Uint64 now = SDL_GetPerformanceCounter();
+    if (now < due) {
+      SDL_Delay(static_cast<Uint32>(1000 * (due - now) / perSecond_));
+    } else if (static_cast<double>(now - due) > 5 * frameTicks) {
+      start_ = now;  // far behind: count again from here rather than rush
+      frames_ = 0;
+    }
+  }
+
+ private:
+  Uint64 perSecond_, start_, last_;
+  int64_t frames_ = 0;
+};
+
+std::vector<std::string> screenshotsDue(const RunConfig& config, const ScriptRunner* script, int64_t frame) {
+  std::vector<std::string> shots;
+  for (auto& s : config.screenshots)
+    if (s.frame == frame) shots.push_back(s.path);
+  if (script)
+    for (auto& p : script->screenshotsAt(frame)) shots.push_back(p);
+  return shots;
+}
+
 void saveScreenshot(Renderer& r, const std::string& path) {
   std::error_code ec;
   auto folder = std::filesystem::path(path).parent_path();
@@ -406,54 +447,28 @@ int runApp(const RunConfig& config, const AppInfo& info, const std::function<voi
   if (!running) exitCode = 1;
 
   const bool windowed = !config.headless;
-  const Uint64 ticksPerSecond = SDL_GetPerformanceFrequency();
-  const double frameTicks = static_cast<double>(ticksPerSecond) / kFramesPerSecond;
-  Uint64 paceStart = SDL_GetPerformanceCounter();
-  int64_t paceFrames = 0;
-  Uint64 lastTick = paceStart;
-
+  FramePacer pacer;
   for (int64_t f = 1; running && !state.exit && (config.frames < 0 || f <= config.frames); ++f) {
     state.frame = f;
-    if (windowed) {
-      // Real time, but a stall (a dragged window, a debugger) is not replayed at once.
-      Uint64 now = SDL_GetPerformanceCounter();
-      clock().advance(std::min(250.0, 1000.0 * static_cast<double>(now - lastTick) / ticksPerSecond));
-      lastTick = now;
-    } else {
-      clock().advance(kFrameMs);
-    }
+    clock().advance(windowed ? pacer.elapsedMs() : kFrameMs);
 
-    std::string error;
-    bool scriptOk = true;
+    std::string scriptError;
     running = guarded("a frame", [&] {
       if (!pollWindowEvents(windowed)) state.exit = true;
-      scriptOk = !script || script->feed(f, error);
-      if (!scriptOk) return;
+      if (script && !script->feed(f, scriptError)) return;
       drainMainQueue();
       updateTimers();
       updateDisplay(clock().nowMs());
     });
-    if (!scriptOk) {
-      log(error);
-      exitCode = 1;
-      break;
-    }
-    if (!running) {
-      exitCode = 1;
-      break;
-    }
-
-    std::vector<std::string> shots;
-    for (auto& s : config.screenshots)
-      if (s.frame == f) shots.push_back(s.path);
-    if (script)
-      for (auto& p : script->screenshotsAt(f)) shots.push_back(p);
+    std::vector<std::string> shots = screenshotsDue(config, script.get(), f);
     // Headless, nobody looks at frames that are not saved: draw only those.
-    running = guarded("drawing", [&] {
-      if (windowed || !shots.empty()) out.renderer->drawStage();
-      for (auto& p : shots) saveScreenshot(*out.renderer, p);
-    });
-    if (!running) {
+    if (running && scriptError.empty())
+      running = guarded("drawing", [&] {
+        if (windowed || !shots.empty()) out.renderer->drawStage();
+        for (auto& p : shots) saveScreenshot(*out.renderer, p);
+      });
+    if (!scriptError.empty()) log(scriptError);
+    if (!running || !scriptError.empty()) {
       exitCode = 1;
       break;
     }
@@ -461,17 +476,7 @@ int runApp(const RunConfig& config, const AppInfo& info, const std::function<voi
     clock().countFrame();
 
     if (script && script->quitAt(f)) state.exit = true;
-    if (windowed && !state.exit) {
-      ++paceFrames;
-      Uint64 due = paceStart + static_cast<Uint64>(paceFrames * frameTicks);
-      Uint64 now = SDL_GetPerformanceCounter();
-      if (now < due) {
-        SDL_Delay(static_cast<Uint32>(1000 * (due - now) / ticksPerSecond));
-      } else if (now - due > static_cast<Uint64>(5 * frameTicks)) {
-        paceStart = now;  // far behind: start counting again rather than rush
-        paceFrames = 0;
-      }
-    }
+    if (windowed && !state.exit) pacer.waitForNextFrame();
   }
   if (exitCode == 0 && state.exit) exitCode = state.exitCode;
   for (auto& s : config.screenshots)
