@@ -55,6 +55,7 @@ struct FontState {
   std::set<std::string> failedFiles;
   std::set<std::string> reportedNames;
   std::map<std::string, float> widthCache;
+  std::map<std::string, float> lineHeightCache;  // by font and pixel size
 };
 
 FontState& state() {
@@ -305,6 +306,7 @@ void shutdownFonts() {
   s.faces.clear();
   s.chains.clear();
   s.widthCache.clear();
+  s.lineHeightCache.clear();
   s.failedFiles.clear();
   s.ready = false;
   if (TTF_WasInit()) TTF_Quit();
@@ -347,7 +349,16 @@ float measureTextWidth(const std::string& font, float size, const std::string& u
 float textLineHeight(const std::string& font, float size) {
   if (size <= 0) return 0;
   int px = measurePixels(size);
-  return static_cast<float>(lineSkipPixels(font, px)) / kMeasureScale * (size * kMeasureScale / px);
+  // Layout asks for this on every bounds query; the answer never changes.
+  auto& cache = state().lineHeightCache;
+  std::string key = font + '\x1f' + std::to_string(px);
+  auto it = cache.find(key);
+  if (it == cache.end()) {
+    float h = static_cast<float>(lineSkipPixels(font, px)) / kMeasureScale;
+    if (!state().ready) return h * (size * kMeasureScale / px);  // an estimate: not kept
+    it = cache.emplace(key, h).first;
+  }
+  return it->second * (size * kMeasureScale / px);
 }
 
 int lineSkipPixels(const std::string& font, int pixelSize) {
