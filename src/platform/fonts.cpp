@@ -342,7 +342,7 @@ float measureTextWidth(const std::string& font, float size, const std::string& u
   // Wrapping asks about many prefixes; a bounded cache keeps that cheap.
   if (s.widthCache.size() > 20000) s.widthCache.clear();
   float w = static_cast<float>(runsWidth(splitRuns(font, px, utf8))) / kMeasureScale * (size * kMeasureScale / px);
-  s.widthCache[key] = w;
+  if (s.ready) s.widthCache[key] = w;
   return w;
 }
 
