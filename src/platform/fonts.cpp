@@ -288,6 +288,7 @@ bool initFonts() {
   }
   FcInit();
   loadFontTable();
+  s.chains.clear();  // any asked for before the table was read are stale
   if (!primaryFace("", measurePixels(12))) {
     log("No font could be opened; texts are measured by estimate and not drawn");
     return false;
