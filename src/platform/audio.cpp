@@ -59,7 +59,9 @@ double masterVolume = 1;
 int reservedChannels = 0;
 std::array<Channel, kAudioChannels + 1> channels;  // index 0 unused
 std::array<std::atomic<uint64_t>, kAudioChannels + 1> playGeneration{};
-std::set<Sound*> liveSounds;
+// Sounds can outlive this file's globals (the game keeps loaded sounds in its own
+// globals, destroyed in any order at exit), so the registry is never destroyed.
+std::set<Sound*>& liveSounds = *new std::set<Sound*>;
 uint64_t nextGeneration = 1;
 
 bool validChannel(int ch) { return ch >= 1 && ch <= kAudioChannels; }
