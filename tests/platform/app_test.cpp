@@ -260,6 +260,26 @@ TEST_F(AppRun, WindowEventsArriveAsTouchesAndKeysInContentUnits) {
   pf::contentArea().visible = {0, 0, 320, 480};
 }
 
+TEST_F(AppRun, ResizedWindowKeepsTheContentLetterboxed) {
+  config_.headless = false;
+  config_.audio = false;
+  config_.frames = 8;
+  pf::Box seen;
+  int rc = pf::runApp(config_, info_, [&] {
+    SDL_Window* w = nullptr;
+    for (Uint32 id = 1; id < 50 && !w; ++id) w = SDL_GetWindowFromID(id);
+    ASSERT_NE(w, nullptr);
+    pf::performWithDelay(1, [w] { SDL_SetWindowSize(w, 960, 960); });  // square: spare columns
+    pf::performWithDelay(150, [&] { seen = pf::contentArea().visible; });
+  });
+  EXPECT_EQ(rc, 0);
+  EXPECT_FLOAT_EQ(seen.x, -80);
+  EXPECT_FLOAT_EQ(seen.w, 480);
+  EXPECT_FLOAT_EQ(seen.h, 480);
+  EXPECT_EQ(pf::pixelWidth(), 960);
+  pf::contentArea().visible = {0, 0, 320, 480};
+}
+
 // ---- the real program ---------------------------------------------------------------------
 
 struct Ran {
