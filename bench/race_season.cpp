@@ -93,24 +93,23 @@ void BM_WholeSeason(benchmark::State& state) {
     kv::ScriptedPlayer player;
     while (kv::theSeason.RaceIndex <= static_cast<int>(kv::theRaces[w.year].size())) {
       if (!kv::loadNextRace()) break;
-      // Allocations are counted from the first lap to the chequered flag.
-      long long before = 0;
-      bool inLaps = false;
-      const kv::RaceRunStats stats = kv::runShownRace(player, 500000, [&] {
-        const bool racing = kv::objRace.Laps.Curr >= 2 && kv::objRace.Flag.Status != kv::flagStatusChequered;
-        if (racing && !inLaps) {
-          before = allocations.load();
-          counting = true;
-          inLaps = true;
-        } else if (!racing && inLaps) {
-          counting = false;
-          raceAllocations += allocations.load() - before;
-          inLaps = false;
+      // The race model's allocations (the frame tick itself) are counted over laps 2 to
+      // N - 1: after set-up and the first lap's warm-up, before the finish.
+      struct Probe : kv::TickProbe {
+        void beforeTick() override {
+          counting = kv::objRace.Laps.Curr >= 2 && kv::objRace.Laps.Curr < kv::objRace.Laps.Num &&
+                     kv::objRace.Flag.Status != kv::flagStatusChequered;
         }
-      });
+        void afterTick() override { counting = false; }
+      } probe;
+      kv::setTickProbe(&probe);
+      const long long before = allocations.load();
+      const kv::RaceRunStats stats = kv::runShownRace(player);
+      kv::setTickProbe(nullptr);
+      raceAllocations += allocations.load() - before;
       counting = false;
       frames += stats.frames;
-      laps += kv::objRace.Laps.Num;
+      laps += kv::objRace.Laps.Num - 2;
       ++races;
       if (!kv::leaveResults()) break;
     }

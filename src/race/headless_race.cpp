@@ -23,6 +23,8 @@ namespace kv {
 
 namespace {
 
+TickProbe* tickProbe = nullptr;
+
 // The pit crew's work as the pit-stop event leaves it on the player's car.
 void completePlayerPitStop(RaceStandingEntry& me, int grade) {
   const CalendarRace& race = currentCalendarRace();
@@ -91,12 +93,21 @@ void resolveEvent(const ScriptedPlayer& player, int& openFor) {
 
 }  // namespace
 
+void setTickProbe(TickProbe* probe) { tickProbe = probe; }
+
 void runFrame() {
   pf::clock().advance(pf::kFrameMs);
   pf::clock().countFrame();
   const bool tickByTimer = myTimer != 0 && pf::timerActive(myTimer);
+  // The probe wraps the tick alone (or, when the game's frame timer runs it, the timers).
+  if (tickByTimer && tickProbe) tickProbe->beforeTick();
   pf::updateTimers();
-  if (!tickByTimer) OnTimer();
+  if (tickByTimer && tickProbe) tickProbe->afterTick();
+  if (!tickByTimer) {
+    if (tickProbe) tickProbe->beforeTick();
+    OnTimer();
+    if (tickProbe) tickProbe->afterTick();
+  }
   pf::updateDisplay(pf::clock().nowMs());
 }
 

@@ -24,6 +24,14 @@ struct RaceRunStats {
 
 // One frame of the game: the clock moves 1/30 s, due timers run, then the tick.
 void runFrame();
+// Told just before and just after the tick of every frame the runner drives; the
+// season benchmark counts the race model's own allocations between the two.
+struct TickProbe {
+  virtual ~TickProbe() = default;
+  virtual void beforeTick() {}
+  virtual void afterTick() {}
+};
+void setTickProbe(TickProbe* probe);
 // Runs frames until the condition holds or maxFrames pass; true when it held.
 bool runFramesUntil(const std::function<bool()>& done, long maxFrames);
 

@@ -9,6 +9,7 @@
 #include "race/qualifying.h"
 #include "race/race_context.h"
 #include "race/race_text.h"
+#include "race/radio.h"
 #include "race/standings.h"
 #include "race/ticker_dial.h"
 #include "race/widget_access.h"
@@ -217,6 +218,7 @@ bool showRace(int raceNum) {
   groupRace.remove();
   resetRaceRecord();
   clearRaceTextCache();
+  warmRaceTextCache();
   groupRace = buildRaceSimulator(thePlayer.Team, challenge, variant, raceNum);
   myGameStatus = gameStatusRace;
 
@@ -260,6 +262,11 @@ bool showRace(int raceNum) {
   turn.NewMessage.reserve(kRadioTextRoom);
   turn.NewMessageRank = 0;
   turn.NewSound = nullptr;
+  if (auto* text = turn.DisplayTxt.get()) {
+    // The strip's text object keeps the room it once had: give it that room now.
+    text->setText(std::string(kRadioTextRoom, ' '));
+    text->setText(std::string());
+  }
 
   for (int type : {eventTypeAvoid, r.DriveChallenge, eventTypeOrders}) {
     r.Event[type].NumComplete = 0;
@@ -316,7 +323,7 @@ bool startRace() {
   sndChannelCar = pf::play(sfxHolder.RaceBg, {.channel = sndChannelSfxBg, .loops = -1});
   pf::setIdleTimer(false);
   if (auto* text = r.Turn.DisplayTxt.get()) {
-    if (auto* bg = r.Turn.BgImage.get()) text->x = bg->x + bg->contentWidth() / 2 + text->contentWidth() / 2;
+    if (auto* bg = r.Turn.BgImage.get()) text->x = bg->x + bg->contentWidth() / 2 + lineWidth(*text) / 2;
   }
   setVisibleOf(r.Turn.Group, true);
   r.Turn.TimerFlyIn = 1;

@@ -31,6 +31,15 @@ const std::string& raceText(std::string_view key) {
 
 void clearRaceTextCache() { cache().clear(); }
 
+void warmRaceTextCache() {
+  char key[16];
+  for (int n = 2; n <= 68; ++n) {
+    std::snprintf(key, sizeof key, "Main:%02d", n);
+    raceText(key);
+  }
+  for (const char* k : {"Race:06", "Race:11", "Race:12", "Race:13", "Race:14", "Race:15", "Race:28"}) raceText(k);
+}
+
 RadioLine::RadioLine() : buffer_(lineBuffer()) { buffer_.clear(); }
 
 RadioLine& RadioLine::operator<<(std::string_view piece) {

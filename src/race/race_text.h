@@ -11,6 +11,8 @@ namespace kv {
 // The text of a dictionary key in the current language, cached.
 const std::string& raceText(std::string_view key);
 void clearRaceTextCache();
+// Looks up every text a lap can say, so that laps find them all in the cache.
+void warmRaceTextCache();
 
 // A text built from pieces, reusing one buffer. One line is built at a time: a new
 // RadioLine empties the buffer the previous one wrote.

@@ -51,10 +51,13 @@ void showYellowLapRadio() {
   resetTurnMessageLocation(objRace);
 }
 
+// The strip's text is one line: its measured width, without laying out lines.
+float lineWidth(const pf::TextObject& t) { return t.boxWidth > 0 ? t.contentWidth() : t.measuredWidth() * t.xScale; }
+
 bool resetTurnMessageLocation(TurnPanel& turn, int clockNow) {
   auto* text = turn.DisplayTxt.get();
   auto* bg = turn.BgImage.get();
-  if (text && bg) text->x = bg->x + bg->contentWidth() / 2 + text->contentWidth() / 2;
+  if (text && bg) text->x = bg->x + bg->contentWidth() / 2 + lineWidth(*text) / 2;
   turn.TimerFlyIn = clockNow;
   return true;
 }
