@@ -1,23 +1,10 @@
 // Sprite sequences as data: which sheet frame a sequence shows, and how playing
 // steps through it on the clock the frame loop passes in.
-#include <gtest/gtest.h>
-
-#include "platform/display.h"
-#include "platform/log.h"
+#include "render_fixture.h"
 
 namespace {
 
-pf::SpriteSequence seq(const std::string& name, int start, int count, double timeMs = 0, int loops = 0,
-                       std::vector<int> frames = {}) {
-  pf::SpriteSequence s;
-  s.name = name;
-  s.start = start;
-  s.count = count;
-  s.timeMs = timeMs;
-  s.loopCount = loops;
-  s.frames = std::move(frames);
-  return s;
-}
+using rendertest::seq;
 
 class SpriteTest : public ::testing::Test {
  protected:

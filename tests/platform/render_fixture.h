@@ -75,6 +75,19 @@ class DrawingTest : public ::testing::Test {
   std::vector<std::string> savedRes_;
 };
 
+// A sprite sequence by its parts (the struct's own order is long to spell out).
+inline pf::SpriteSequence seq(const std::string& name, int start, int count, double timeMs = 0, int loops = 0,
+                              std::vector<int> frames = {}) {
+  pf::SpriteSequence s;
+  s.name = name;
+  s.start = start;
+  s.count = count;
+  s.timeMs = timeMs;
+  s.loopCount = loops;
+  s.frames = std::move(frames);
+  return s;
+}
+
 // Colours are compared with a tolerance: edges are antialiased and blending rounds.
 inline ::testing::AssertionResult near(pf::Color got, pf::Color want, int tol = 6) {
   auto d = [](int a, int b) { return a > b ? a - b : b - a; };

@@ -12,14 +12,6 @@ using pf::Color;
 
 class ImageTest : public DrawingTest {};
 
-pf::SpriteSequence seq(const std::string& name, int start, int count, std::vector<int> frames = {}) {
-  pf::SpriteSequence s;
-  s.name = name;
-  s.start = start;
-  s.count = count;
-  s.frames = std::move(frames);
-  return s;
-}
 
 TEST_F(ImageTest, DensityVariantIsChosenWhenPresent) {
   std::string res = useResourceFolder();
@@ -74,7 +66,7 @@ TEST_F(ImageTest, SpriteShowsTheFrameOfItsSequence) {
   } cases[] = {
       {0, {seq("one", 1, 1), seq("three", 3, 1)}, "three", kBlue},
       {2, {seq("run", 1, 4)}, "run", kRed},  // first frame of a run
-      {0, {seq("picked", 1, 1, {4, 2})}, "picked", kWhite},  // explicit frame list
+      {0, {seq("picked", 1, 1, 0, 0, {4, 2})}, "picked", kWhite},  // explicit frame list
       {0, {seq("a", 2, 1), seq("b", 1, 1)}, "missing", kGreen},  // unknown name keeps the sequence shown
   };
   for (const auto& c : cases) {
