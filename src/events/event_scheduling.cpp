@@ -74,7 +74,8 @@ bool triggerEvent(RaceSimulatorRecord& race, int framesPerLap) {
 
   // Pit sequence. The pit-lane limiter would come first; until it exists the stop opens directly.
   if (EventRecord* stop = recordOf(race, eventTypePitStop); stop && stop->WarningSent == lap) {
-    if (free && stop->LastTriggered != lap && stop->LastTriggered != lap - 1) {
+    // A stop called on the second-last lap is not made on the last one: it would only cost time.
+    if (free && lap < lapNum && stop->LastTriggered != lap && stop->LastTriggered != lap - 1) {
       stop->LastTriggered = lap;
       // The limiter's draw is kept (and logged) so the random sequence stays as it will be with the limiter.
       const int draw = static_cast<int>(pf::rng().between(1, eventPitLimiterChance));
