@@ -370,14 +370,13 @@ int lineSkipPixels(const std::string& font, int pixelSize) {
 SDL_Surface* renderTextLine(const std::string& font, int pixelSize, const std::string& utf8) {
   auto runs = splitRuns(font, pixelSize, utf8);
   if (runs.empty()) return nullptr;
-  int ascent = 0, descent = 0;
-  std::vector<SDL_Surface*> parts;
-  for (auto& r : runs) {
-    ascent = std::max(ascent, TTF_FontAscent(r.face));
-    descent = std::max(descent, -TTF_FontDescent(r.face));
-  }
+  // The baseline sits where the named face puts it, whatever face a run uses, so a
+  // line with Japanese in it lines up with its neighbours (the fallback's taller
+  // line spacing above its glyphs is empty and may be cut).
   TTF_Font* primary = runs.front().face;
   if (TTF_Font* p = primaryFace(font, pixelSize)) primary = p;
+  int ascent = TTF_FontAscent(primary), descent = -TTF_FontDescent(primary);
+  for (auto& r : runs) descent = std::max(descent, -TTF_FontDescent(r.face));
   int height = std::max(ascent + descent, TTF_FontHeight(primary));
   int width = runsWidth(runs);
   if (width <= 0) return nullptr;
@@ -388,7 +387,6 @@ SDL_Surface* renderTextLine(const std::string& font, int pixelSize, const std::s
   for (auto& r : runs) {
     SDL_Surface* part = TTF_RenderUTF8_Blended(r.face, r.text.c_str(), SDL_Color{255, 255, 255, 255});
     if (!part) continue;
-    // Faces differ in ascent: line the runs up on one baseline.
     SDL_Rect dst{x, ascent - TTF_FontAscent(r.face), part->w, part->h};
     // Blend, so a glyph that overhangs its advance does not erase its neighbour.
     SDL_SetSurfaceBlendMode(part, SDL_BLENDMODE_BLEND);

@@ -48,6 +48,25 @@ TEST_F(TextTest, EveryLanguageHasRealGlyphs) {
   EXPECT_NEAR(pf::measureTextWidth(kFont, 20, "レース"), 60, 4);
 }
 
+TEST_F(TextTest, JapaneseInALineKeepsItsBaseline) {
+  // The lowest ink row of the leading "H" is the baseline; it must not move when
+  // the rest of the line comes from the taller fallback face.
+  auto baselineOfH = [](const char* text) {
+    SDL_Surface* s = pf::renderTextLine(kFont, 40, text);
+    EXPECT_NE(s, nullptr);
+    if (!s) return -1;
+    int lowest = -1;
+    for (int y = 0; y < s->h; ++y)
+      for (int x = 0; x < 20; ++x)
+        if ((static_cast<const Uint32*>(s->pixels)[y * (s->pitch / 4) + x] >> 24) > 128) lowest = y;
+    SDL_FreeSurface(s);
+    return lowest;
+  };
+  int latin = baselineOfH("Hello");
+  EXPECT_GT(latin, 0);
+  EXPECT_EQ(baselineOfH("Hレース"), latin);
+}
+
 TEST_F(TextTest, WrappingKeepsEveryLineInsideItsBox) {
   const std::string text = "The safety car leaves the track at the end of this lap; Donaudampfschifffahrtsgesellschaft.";
   struct Case {
