@@ -154,7 +154,9 @@ TEST_F(Consumables, MakeAITyreChangeChoosesTheCompound) {
       EXPECT_EQ(t.CurrWear, 10);
       EXPECT_EQ(t.NumPitStops, 2);
       EXPECT_EQ(t.History, (List1<int>{c.fitted, t.Index}));
-      if (!c.wet) EXPECT_TRUE(t.MandatoryChangeComplete);
+      if (!c.wet) {
+        EXPECT_TRUE(t.MandatoryChangeComplete);
+      }
     }
     EXPECT_EQ(seen, c.allowed);
   }

@@ -74,7 +74,9 @@ TEST_F(GreenLap, MandatoryChangePenaltyFallsOnlyOnTheSecondLastLap) {
     const double fair = playerScoreAfterLap(start, [](RaceStandingEntry& me) { me.Tyre.MandatoryChangeComplete = true; });
     const double unfair = playerScoreAfterLap(start, [](RaceStandingEntry& me) { me.Tyre.MandatoryChangeComplete = false; });
     EXPECT_DOUBLE_EQ(fair - unfair, fromEnd == 1 ? 300 : 0);
-    if (fromEnd == 1) EXPECT_EQ(objRace.Turn.CurrMessage, getText("Main:16"));
+    if (fromEnd == 1) {
+      EXPECT_EQ(objRace.Turn.CurrMessage, getText("Main:16"));
+    }
     objRace = start;
   }
 }
