@@ -59,18 +59,6 @@ void callPitStop() {
   }
 }
 
-// The green-flag opening of a due pit stop, as the event scheduler does it.
-void openDuePitStop(int fpl) {
-  if (objRace.Flag.Status != flagStatusGreen || currEventType != 0) return;
-  EventRecord& stop = objRace.Event[eventTypePitStop];
-  const int lap = objRace.Laps.Curr;
-  if (stop.WarningSent == lap && stop.LastTriggered != lap && stop.LastTriggered != lap - 1 &&
-      objRace.Timer % (fpl - 1) == 0) {
-    stop.LastTriggered = lap;
-    showEvent(eventTypePitStop, objRace);
-  }
-}
-
 // Finishes the open event once it has been open for the player's time.
 void resolveEvent(const ScriptedPlayer& player, int& openFor) {
   if (currEventType == 0) {
@@ -127,7 +115,6 @@ RaceRunStats runShownRace(const ScriptedPlayer& player, long maxFrames, const st
   const int pitLap = player.pitLap < 0 ? laps / 2 : player.pitLap;
   int openFor = 0;
   bool called = false;
-  const int fpl = framesPerLap();
   while (stats.frames < maxFrames && !objRace.MenuMessageDialog.ResultsShown) {
     // Close the first-race tip as a player would.
     if (objRace.MenuMessageDialog.Group && objRace.MenuMessageDialog.Group->isVisible &&
@@ -138,7 +125,6 @@ RaceRunStats runShownRace(const ScriptedPlayer& player, long maxFrames, const st
       called = true;
       callPitStop();
     }
-    openDuePitStop(fpl);
     if (eventHold) ++stats.heldFrames;
     runFrame();
     ++stats.frames;

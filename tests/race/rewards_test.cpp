@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "race/race_finish.h"
+#include "race/results_view.h"
 #include "race/race_setup.h"
 #include "race/standings.h"
 #include "race_fixture.h"
@@ -133,4 +134,16 @@ TEST_F(Finish, NoNextRaceNewsAfterTheLastRace) {
   int queued = 0;
   for (const auto& slot : theSeason.NewsPending) queued += slot.Type != 0 ? 1 : 0;
   EXPECT_EQ(queued, 1);  // the winner's headline only
+}
+
+TEST(ResultsGrid, ArrowsPageBetweenTheGridsEnds) {
+  // 22 cars fill five columns: -160, -310, -460, -610; 20 cars four: down to -460.
+  float x = 0;
+  std::vector<float> stops;
+  for (int i = 0; i < 5; ++i) stops.push_back(x = resultsPagePosition(x, -1, 22));
+  EXPECT_EQ(stops, (std::vector<float>{-160, -310, -460, -610, -610}));
+  EXPECT_FLOAT_EQ(resultsPagePosition(-460, -1, 20), -460);
+  // The left arrow brings the grid back only as far as -160.
+  EXPECT_FLOAT_EQ(resultsPagePosition(0, 1, 22), -160);
+  EXPECT_FLOAT_EQ(resultsPagePosition(-310, 1, 22), -160);
 }
