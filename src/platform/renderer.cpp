@@ -92,7 +92,6 @@ struct Renderer::Impl {
     int64_t lastUsed = 0;
   };
   std::map<std::string, TextTex> texts;  // by font, pixel size and line
-  std::set<std::string> reported;
   ClipRect clip;
 
   Impl(SDL_Renderer* r, bool screen, SDL_Surface* direct)
@@ -101,7 +100,9 @@ struct Renderer::Impl {
         painter(direct && direct->format->format == SDL_PIXELFORMAT_ARGB8888 ? shapes::makeSurfacePainter(r, direct)
                                                                               : shapes::makeGeometryPainter(r)) {}
 
-  void reportOnce(const std::string& key, const std::string& line) {
+  // One line per fault for the whole run, however many renderers meet it.
+  static void reportOnce(const std::string& key, const std::string& line) {
+    static std::set<std::string> reported;
     if (reported.insert(key).second) log(line);
   }
 
