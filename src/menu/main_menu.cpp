@@ -1,90 +1,159 @@
+// The main menu's life cycle: one widget tree with the top menu, the offer list,
+// the season menu and the dialog, built when first needed and destroyed whole
+// before a race; the choice of screen by game status, the prompts at the start of
+// the menu (what's new, language), the first season's hints, the notification
+// offer and the player's one-message mailbox.
 #include "menu/main_menu.h"
 
-#include "platform/audio.h"
-#include "platform/display.h"
-#include "platform/log.h"
+#include "database/db_access.h"
+#include "menu/menu_parts.h"
 #include "menu/menu_services.h"
+#include "platform/audio.h"
+#include "platform/log.h"
 #include "shell/career_records.h"
 #include "shell/constants.h"
+#include "shell/device_flags.h"
 #include "shell/dictionary.h"
 #include "shell/game_state.h"
+#include "shell/season_record.h"
 #include "shell/sounds_fonts.h"
 
 namespace kv {
 
 namespace {
+
 int topMenuDialog = 0;
 
-void buildPlaceholder() {
-  groupMainMenu = pf::newGroup();
-  pf::Group* g = groupMainMenu.get();
-  g->name = "MainMenu";
-  auto bg = pf::newRect(g, virtualZeroX, virtualZeroY, virtualWidth, virtualHeight);
-  bg->setFillColor(20, 20, 28);
-  auto title = pf::newText(g, "Kelvanor", 0, 150, font.extrabold, 32, 320, 0, pf::TextAlign::Center);
-  title->name = "MainMenuTitle";
-  title->setFillColor(255, 255, 255);
-  auto note = pf::newText(g, "The menu opens here.", 0, 210, font.normal, 14, 320, 0, pf::TextAlign::Center);
-  note->name = "MainMenuNote";
-  note->setFillColor(200, 200, 200);
+void buildBackgrounds(MainMenuRecord& m) {
+  m.MenuBgGroup = pf::newGroup();
+  m.MenuBgGroup->name = "MenuBgGroup";
+  const char* season = device.isTall ? "images/MenuBgHigh.png" : "images/MenuBgWide.png";
+  const char* top = device.isTall ? "images/MenuBgHighTop.png" : "images/MenuBgWideTop.png";
+  m.BackgroundImage = pf::newImage(m.MenuBgGroup.get(), season, screenLeft(), screenTop(), screenWidth(),
+                                   screenHeight());
+  m.BackgroundImage->isVisible = false;
+  m.BackgroundImageTop = pf::newImage(m.MenuBgGroup.get(), top, screenLeft(), screenTop(), screenWidth(),
+                                      screenHeight());
 }
+
+// Builds the whole tree once; the order of building is the stacking order.
+void createMainMenu() {
+  MainMenuRecord& m = objMainMenu;
+  m = MainMenuRecord{};
+  buildBackgrounds(m);
+  groupMainMenu = pf::newGroup();
+  groupMainMenu->name = "SeasonMenu";
+  buildSeasonMenu(m, groupMainMenu.get());
+  groupMainMenu->isVisible = false;
+  buildTopMenu(m);
+  buildOfferList(m);
+  buildMenuDialog(m);
+}
+
+void playMenuMusic() {
+  if (!pf::isChannelActive(sndChannelBgMusic)) pf::play(BackgroundMusic, {.channel = sndChannelBgMusic, .loops = -1});
+  pf::setVolume(sndChannelBgMusic, thePlayer.MusicVolume / 100.0);
+  const double sfx = thePlayer.SfxVolume / 100.0;
+  for (int ch : {sndChannelSfx, sndChannelSfx2, sndChannelUI}) pf::setVolume(ch, sfx);
+  pf::setVolume(sndChannelSfxBg, thePlayer.SfxVolume / 400.0);
+}
+
+void showTopMenu(MainMenuRecord& m) {
+  setVisible(m.BackgroundImageTop, true);
+  setVisible(m.BackgroundImage, false);
+  setVisible(m.TextEntryControl.DisplayGroup, false);
+  m.Car.Sprite.remove();
+  m.Car.ContinueSprite.remove();
+  playMenuMusic();
+  setVisible(groupMainMenu, false);
+  hideMenuDialog();
+  setVisible(m.OfferMenuGroup, false);
+  setVisible(m.TopMenuGroup, true);
+  thePlayer.NewMessageString.clear();
+  setText(m.TextEntryControl.PlayerNameDisplayTxt, thePlayer.Name);
+  setText(m.TextEntryControl.PlayerNameDisplaySmlTxt, thePlayer.Name);
+  theSeason.RaceIndex = 1;  // a season is always loaded or created again before the season menu
+  refreshTopMenu(m);
+  topMenuDialog = 0;
+  if (!userAckVersion) {
+    topMenuDialog = menuDialogTypeUpgrade;
+    showMenuDialog(menuDialogTypeUpgrade, getText("MenuDialog:20") + " v" + versionString +
+                                              getText("MenuDialog:39") + "...\n" + versionWhatsNew);
+  } else if (thePlayer.Language == "x") {
+    topMenuDialog = menuDialogTypeLanguage;
+    showMenuDialog(menuDialogTypeLanguage, "");
+    newUserEvent("NewUserIntro:01_Begin");
+  }
+  if (topMenuDialog) pf::log("Top menu dialog " + std::to_string(topMenuDialog));
+}
+
+// The first season's hints, the notification offer, then the mailbox.
+void seasonMenuPrompts() {
+  PlayerRecord& p = thePlayer;
+  if (theSeasonsComp.empty()) {
+    const char* hint = theSeason.RaceIndex == 2 ? "MenuDialog:21" : theSeason.RaceIndex == 4 ? "MenuDialog:22" : nullptr;
+    if (hint) {
+      p.NewMessageString = getText(hint);
+      p.NewMessageCarIndex = 0;
+    }
+  }
+  if (p.NotificationOffered == 0) {
+    if (device.isApple) {
+      p.NewMessageString = getText("MenuDialog:41");
+      p.NewMessageCarIndex = -1;
+    } else if (device.isAndroid) {
+      p.NotificationOffered = 1;
+      execSilent("UPDATE ovPlayer SET NotificationOffered = 1;");
+    }
+  }
+  if (!p.NewMessageString.empty()) {
+    showMenuDialog(menuDialogTypeInfo, p.NewMessageString, 0);
+    p.NewMessageString.clear();
+  } else {
+    hideMenuDialog();
+  }
+}
+
 }  // namespace
 
 int lastTopMenuDialog() { return topMenuDialog; }
 
 bool showMainMenu() {
-  if (!groupMainMenu) buildPlaceholder();
-  topMenuDialog = 0;
+  if (!groupMainMenu) createMainMenu();
+  MainMenuRecord& m = objMainMenu;
+  m.NewUser = false;
   if (myGameStatus == gameStatusMainMenuTop) {
-    pf::PlayOptions music;
-    music.channel = sndChannelBgMusic;
-    music.loops = -1;
-    pf::play(BackgroundMusic, music);
-    pf::setVolume(sndChannelBgMusic, thePlayer.MusicVolume / 100.0);
-    const double sfx = thePlayer.SfxVolume / 100.0;
-    for (int ch : {sndChannelUI, sndChannelSfx, sndChannelSfx2}) pf::setVolume(ch, sfx);
-    pf::setVolume(sndChannelSfxBg, sfx / 4);
-    if (!userAckVersion) topMenuDialog = menuDialogTypeUpgrade;
-    else if (thePlayer.Language == "x") topMenuDialog = menuDialogTypeLanguage;
-    if (topMenuDialog) pf::log("Top menu dialog " + std::to_string(topMenuDialog));
-  } else if (myGameStatus != gameStatusMainMenuOffer) {
-    myGameStatus = gameStatusMainMenu;
+    showTopMenu(m);
+  } else if (myGameStatus == gameStatusMainMenuOffer) {
+    refreshOfferList(m);
+  } else {
+    refreshSeasonMenu(m);
+    seasonMenuPrompts();
+    setVisible(groupMainMenu, true);
   }
   return true;
 }
 
 bool hideMainMenu() {
-  // Ticker texts not read yet wait in the season's pending news for the next show.
-  bool first = true;
-  for (const auto& text : objMainMenu.NewsTicker) {
-    if (!text || text->text().empty()) continue;
-    addNews(first ? newsTypeNew : newsTypeAdd, text->text());
-    first = false;
+  MainMenuRecord& m = objMainMenu;
+  handBackNews(m);
+  exitTextEntry();
+  if (groupMainMenu) {
+    groupMainMenu.remove();
+    m.TopMenuGroup.remove();
+    m.OfferMenuGroup.remove();
+    m.MenuMessageDialog.Group.remove();
+    m.MenuBgGroup.remove();
+    m.TextEntryControl.DisplayGroup.remove();
   }
-  groupMainMenu.remove();
+  m = MainMenuRecord{};
+  return true;
+}
+
+void resetMainMenu() {
   objMainMenu = MainMenuRecord{};
-  return true;
-}
-
-std::string getNameShort(const std::string& fullName) {
-  const auto first = fullName.find_first_not_of(" \t\r\n");
-  if (first == std::string::npos) return "";
-  const auto last = fullName.find_last_not_of(" \t\r\n");
-  const std::string trimmed = fullName.substr(first, last - first + 1);
-  const auto blank = trimmed.find_last_of(" \t");
-  return blank == std::string::npos ? trimmed : trimmed.substr(blank + 1);
-}
-
-bool setTyreNames() {
-  auto key = [](int n) { return std::string("Tyre:") + (n < 10 ? "0" : "") + std::to_string(n); };
-  // Name and plural keys by tyre type; 9 to 11 repeat the soft, medium and hard.
-  static const int nameKey[12] = {0, 1, 2, 3, 4, 5, 6, 13, 15, 2, 3, 4};
-  static const int pluralKey[12] = {0, 7, 8, 9, 10, 11, 12, 14, 16, 8, 9, 10};
-  for (int t = 1; t <= 11 && t <= theTyreTypes.size(); ++t) {
-    theTyreTypes[t].Name = getText(key(nameKey[t]));
-    theTyreTypes[t].NamePlural = getText(key(pluralKey[t]));
-  }
-  return true;
+  topMenuDialog = 0;
+  offerYearID() = yearIDDefault;
 }
 
 }  // namespace kv

@@ -1,39 +1,30 @@
-// What the race needs of the main menu: the season menu's ticker and car that the
-// frame tick moves, its championship tables, the upgrade wear, the pending news and
-// the hand-over from the menu to a race. Minimal version: the menu's own work
-// builds the widgets behind these fields and completes the functions.
+// What the other subsystems call of the main menu: the menu record the frame tick
+// moves, the upgrade wear the race finish runs, the pending news, the engineer
+// check of every season-menu frame, the championship tables the standings fill
+// and the hand-over from the menu to a race.
 #pragma once
 #include <string>
 
-#include "platform/display.h"
-#include "shell/list1.h"
+#include "menu/menu_record.h"
+#include "shell/constants.h"
 
 namespace kv {
-
-struct MenuCarRecord {
-  pf::Ref<pf::DisplayObject> Sprite;  // may be absent
-  float yHome = 0;
-};
-
-// The parts of the main menu's record the race code moves; built by the menu.
-struct MainMenuRecord {
-  List1<pf::Ref<pf::TextObject>> NewsTicker;
-  MenuCarRecord Car;
-  // ---- Widgets built by the main menu ----
-  // ---- end of the main menu's block ----
-};
-inline MainMenuRecord objMainMenu;
 
 // Every team's four upgrades wear off by one race's share.
 bool processUpgrades();
 // Queues a text for the season menu's news ticker in the first free slot (dropped when none is free).
 bool addNews(int newsType, const std::string& text);
+// Moves the pending news into the season menu's ticker.
+bool showNews();
 // The timed engineer upgrade: checked on every season-menu frame.
 bool processEngineerUpgrade();
-// Refreshes the season menu's two championship tables from theSeason.
+// Writes theSeason's two championship tables into the season menu's rows.
 bool showChampionshipTables();
-// Menu to race: music fades, the loading overlay shows, and 100 ms later levelLoader runs.
-bool doLevelLoad();
+// Menu to race (or qualifying): music fades, the loading overlay shows, and 100 ms
+// later levelLoader runs. Further requests are ignored until that hand-over is done.
+bool doLevelLoad(int dest = levelLoaderTypeRace);
 bool levelLoader();
+// True between a loader's start and its run (the one hand-over in flight).
+bool handOverPending();
 
 }  // namespace kv

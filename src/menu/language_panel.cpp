@@ -1,0 +1,165 @@
+// The language panel of the menu dialog (choose one of the nine languages, which
+// switches the dictionary, renames tyres, reloads the calendars and rebuilds the
+// menu) and the news-source panel (each feed of the news reader on or off).
+#include "database/db_access.h"
+#include "menu/main_menu.h"
+#include "menu/menu_parts.h"
+#include "platform/device.h"
+#include "platform/log.h"
+#include "shell/career_records.h"
+#include "shell/device_flags.h"
+#include "shell/dictionary.h"
+#include "shell/game_state.h"
+#include "shell/load_data.h"
+#include "shell/sounds_fonts.h"
+#include "shell/utilities.h"
+
+namespace kv {
+
+namespace {
+
+constexpr float kPanelWidth = 230;
+constexpr float kPanelHeight = 320;
+
+pf::Ref<pf::ScrollView> panelView(MenuDialogRecord& d, const char* id) {
+  pf::ScrollViewOptions o;
+  o.id = id;
+  o.left = d.xCenter - kPanelWidth / 2;
+  o.top = d.yCenter - kPanelHeight / 2 - 10;
+  o.width = kPanelWidth;
+  o.height = kPanelHeight;
+  o.horizontalScrollDisabled = true;
+  o.listener = scrollListener;
+  auto v = pf::newScrollView(d.Group.get(), o);
+  v->isVisible = false;
+  return v;
+}
+
+void colourLanguageBars(MenuDialogRecord& d) {
+  for (int i = 1; i <= d.LanguageButtons.size(); ++i)
+    setFill(d.LanguageButtons[i], i == d.LanguageSelection ? kMenuBlue : kMidGrey);
+}
+
+void selectLanguage(int i) {
+  MenuDialogRecord& d = objMainMenu.MenuMessageDialog;
+  if (!theLanguages.has(i)) return;
+  d.LanguageSelection = i;
+  ovDictionary.setCurrentLanguage(theLanguages[i].Code);
+  setText(d.HeadingTxt, getText("MenuDialog:38"));
+  colourLanguageBars(d);
+  makeAnalyticsCall("design", {{"event_id", "language_select"}, {"area", theLanguages[i].Code}});
+}
+
+// Only one national feed stays on for these languages: code and list position.
+struct NationalSource {
+  const char* code;
+  int position;
+};
+constexpr NationalSource kNationalSources[] = {{"tr", 4}, {"pl", 6}, {"jp", 8}, {"it", 9}};
+
+void storeNewsSourceFlags() {
+  for (const NewsSourceRecord& s : theNews.Source)
+    queryDB(0, "UPDATE ovNewsSource SET Active = ? WHERE NewsSourceID = ?;", s.Active ? 1 : 0, s.ID);
+}
+
+void showSwitch(const pf::Ref<pf::RectObject>& sw, bool on) { setFill(sw, on ? kMenuGreen : kLightGrey); }
+
+}  // namespace
+
+void buildLanguagePanel(MenuDialogRecord& d) {
+  d.LanguageGroup = panelView(d, "LanguageScroller");
+  pf::Group* content = d.LanguageGroup->content();
+  d.LanguageButtons = List1<pf::Ref<pf::RectObject>>();
+  for (int i = 1; i <= theLanguages.size(); ++i) {
+    const float cy = 20 + 40.0f * (i - 1);
+    auto bar = pf::newRect(content, kPanelWidth / 2 - 80, cy - 12.5f, 160, 25);
+    bar->name = "Language" + theLanguages[i].Code;
+    setFill(bar, kMidGrey);
+    auto label = centredText(content, theLanguages[i].nameNative, kPanelWidth / 2, cy, font.bold, 14);
+    label->setFillColor(255, 255, 255);
+    onRelease(bar.get(), [i] { selectLanguage(i); });
+    d.LanguageButtons.push_back(bar);
+  }
+}
+
+void buildNewsSourcePanel(MenuDialogRecord& d) {
+  d.NewsSettingsGroup = panelView(d, "NewsSettingsScroller");
+  pf::Group* content = d.NewsSettingsGroup->content();
+  d.NewsSourceSwitches = List1<pf::Ref<pf::RectObject>>();
+  for (int i = 1; i <= theNews.Source.size(); ++i) {
+    const float cy = 25 + 60.0f * (i - 1);
+    auto bar = pf::newRect(content, kPanelWidth / 2 - 110, cy - 20, 220, 40);
+    setFill(bar, {235, 235, 235, 255});
+    menuText(content, theNews.Source[i].Name, kPanelWidth / 2 - 104, cy - 8, font.normal, 12, 150);
+    auto sw = pf::newRoundedRect(content, kPanelWidth / 2 + 60, cy - 10, 40, 20, 10);
+    sw->name = "NewsSourceSwitch" + std::to_string(i);
+    onRelease(sw.get(), [i] {
+      if (!theNews.Source.has(i)) return;
+      theNews.Source[i].Active = !theNews.Source[i].Active;
+      showSwitch(objMainMenu.MenuMessageDialog.NewsSourceSwitches[i], theNews.Source[i].Active);
+    });
+    d.NewsSourceSwitches.push_back(sw);
+  }
+}
+
+void openLanguagePanel(MenuDialogRecord& d) {
+  const std::string localeLanguage = pf::locale();
+  d.LanguageSelection = 0;
+  for (int i = 1; i <= theLanguages.size() && !d.LanguageSelection; ++i) {
+    const LanguageRecord& lang = theLanguages[i];
+    bool chosen = thePlayer.Language == lang.Code;
+    if (!chosen && thePlayer.Language == "x" && !localeLanguage.empty()) {
+      if (device.isApple) chosen = lang.Code == localeLanguage;
+      else if (device.isAndroid)
+        for (const LanguageCode& c : lang.codes)
+          if (const auto* s = std::get_if<std::string>(&c); s && *s == localeLanguage) chosen = true;
+      if (chosen) ovDictionary.setCurrentLanguage(lang.Code);
+    }
+    if (chosen) d.LanguageSelection = i;
+  }
+  if (!d.LanguageSelection && !theLanguages.empty()) {
+    d.LanguageSelection = 1;
+    ovDictionary.setCurrentLanguage(theLanguages[1].Code);
+  }
+  colourLanguageBars(d);
+  setVisible(d.LanguageGroup, true);
+  if (auto* v = d.LanguageGroup.get()) v->scrollToPosition(0, 0, 0);
+}
+
+void openNewsSourcePanel(MenuDialogRecord& d) {
+  for (int i = 1; i <= d.NewsSourceSwitches.size() && i <= theNews.Source.size(); ++i)
+    showSwitch(d.NewsSourceSwitches[i], theNews.Source[i].Active);
+  setVisible(d.NewsSettingsGroup, true);
+  if (auto* v = d.NewsSettingsGroup.get()) v->scrollToPosition(0, 0, 0);
+}
+
+void commitLanguage(MenuDialogRecord& d) {
+  if (!theLanguages.has(d.LanguageSelection)) d.LanguageSelection = 1;
+  if (!theLanguages.has(d.LanguageSelection)) return;
+  const std::string code = theLanguages[d.LanguageSelection].Code;
+  thePlayer.Language = code;
+  ovDictionary.setCurrentLanguage(code);
+  execSilent("UPDATE ovPlayer SET Language = ?;", {dbValue(code)});
+  setText(loadingText, getText("Main:01") + "...");
+  setTyreNames();
+  loadRaces();
+  for (const NationalSource& n : kNationalSources) {
+    if (code != n.code) continue;
+    for (int i = 1; i <= theNews.Source.size(); ++i) theNews.Source[i].Active = i == n.position;
+    storeNewsSourceFlags();
+  }
+  newUserEvent("NewUserIntro:02_Language_Selected");
+  setVisible(d.LanguageGroup, false);
+  hideMenuDialog();
+  hideMainMenu();
+  showMainMenu();
+}
+
+void commitNewsSources(MenuDialogRecord& d) {
+  storeNewsSourceFlags();
+  setVisible(d.NewsSettingsGroup, false);
+  setVisible(d.LanguageGroup, false);
+  hideMenuDialog();
+}
+
+}  // namespace kv

@@ -1,0 +1,132 @@
+// How the menu's files reach one another: the builders and refreshers of each
+// screen, the dialog's parts, the shared widget helpers and the menu's own
+// run-time state. Nothing outside src/menu includes this.
+#pragma once
+#include <functional>
+#include <string>
+
+#include "menu/menu_record.h"
+#include "shell/career_records.h"
+#include "platform/display.h"
+#include "platform/widgets.h"
+
+namespace kv {
+
+// ---- Shared widget helpers (menu_widgets.cpp) ----
+void menuClick();
+void menuDollar();
+// Makes obj a control: it swallows every touch and tap, and when a touch ends on it
+// the click plays (unless silent) and action runs.
+void onRelease(pf::DisplayObject* obj, std::function<void()> action, bool click = true);
+pf::Ref<pf::TextObject> menuText(pf::Group* parent, const std::string& text, float left, float top,
+                                 const std::string& fontName, float size, float boxWidth = 0,
+                                 pf::TextAlign align = pf::TextAlign::Left);
+// A text whose centre is at (cx, cy).
+pf::Ref<pf::TextObject> centredText(pf::Group* parent, const std::string& text, float cx, float cy,
+                                    const std::string& fontName, float size, float boxWidth = 0);
+pf::Ref<pf::Button> menuButton(pf::Group* parent, const std::string& id, const std::string& label, float left,
+                               float top, float w, float h, pf::Color fill, pf::Color labelColor,
+                               std::function<void()> action, float fontSize = 16);
+// The car sheet of a season year (1..7): 11 frames of 91 x 50, three across; the
+// k-th sequence name of the year is its k-th frame.
+pf::SheetPtr carSheet(int yearID);
+std::vector<pf::SpriteSequence> carSequences(int yearID);
+// One sprite per season year for picking any team's car.
+List1<pf::Ref<pf::SpriteObject>> buildCarSprites(pf::Group* parent, float cx, float cy, float scale = 1);
+// Shows the year's sprite on the image index's frame and hides the others.
+void showCarSprite(List1<pf::Ref<pf::SpriteObject>>& sprites, int yearID, int imageIndex);
+void setText(const pf::Ref<pf::TextObject>& t, const std::string& text);
+template <class T>
+void setVisible(const pf::Ref<T>& r, bool on) {
+  if (auto* o = r.get()) o->isVisible = on;
+}
+template <class T>
+void setAlpha(const pf::Ref<T>& r, float a) {
+  if (auto* o = r.get()) o->alpha = a;
+}
+template <class T>
+void setFill(const pf::Ref<T>& r, pf::Color c) {
+  if (auto* o = r.get()) o->setFillColor(c.r, c.g, c.b, c.a);
+}
+// The visible screen's edges in content units.
+float screenLeft();
+float screenTop();
+float screenWidth();
+float screenHeight();
+float screenBottom();
+float screenCentreX();
+float screenCentreY();
+// A design event of the first run, sent only while the menu shows a new user.
+void newUserEvent(const std::string& eventId);
+int completedSeasonCount();
+// The team record of a year and team id, or nullptr.
+TeamRecord* teamOf(int yearID, int teamID);
+int raceCountOf(int yearID);
+
+inline constexpr pf::Color kMenuRed{196, 30, 38, 255};
+inline constexpr pf::Color kMenuGreen{60, 170, 70, 255};
+inline constexpr pf::Color kMenuBlue{0, 110, 230, 255};
+inline constexpr pf::Color kLightGrey{210, 210, 210, 255};
+inline constexpr pf::Color kMidGrey{150, 150, 150, 255};
+inline constexpr pf::Color kDarkGrey{70, 70, 70, 255};
+inline constexpr pf::Color kOrange{240, 140, 20, 255};
+inline constexpr pf::Color kWhite{255, 255, 255, 255};
+inline constexpr pf::Color kBlack{0, 0, 0, 255};
+
+// ---- The menu's run-time state ----
+// The season year the offer list shows; the year buttons change it for the run.
+int& offerYearID();
+
+// ---- Screens ----
+void buildTopMenu(MainMenuRecord& m);
+void refreshTopMenu(MainMenuRecord& m);
+void buildOfferList(MainMenuRecord& m);
+void refreshOfferList(MainMenuRecord& m);
+void buildSeasonMenu(MainMenuRecord& m, pf::Group* group);
+void refreshSeasonMenu(MainMenuRecord& m);
+void buildMenuDialog(MainMenuRecord& m);
+void hideMenuDialog();
+bool menuDialogOpen();
+// The menu's Cash and Bux texts after a purchase.
+void refreshMoneyTexts();
+void refreshEngineerMarkers();
+void refreshFuelCans();
+void toggleChampionship();
+
+// ---- Parts ----
+TextEntryControlRecord createTextEntryControl(pf::Group* parent, const std::string& text, float x, float y);
+bool exitTextEntry();
+void buildLanguagePanel(MenuDialogRecord& d);
+void buildNewsSourcePanel(MenuDialogRecord& d);
+void openLanguagePanel(MenuDialogRecord& d);
+void openNewsSourcePanel(MenuDialogRecord& d);
+void commitLanguage(MenuDialogRecord& d);
+void commitNewsSources(MenuDialogRecord& d);
+void createArrowControl(pf::Group* group, MainMenuRecord& owner, int kind, float x, float y);
+bool scrollListener(const pf::ScrollEvent& event);
+bool scrollToNextPosition(double stride, pf::ScrollView* view, int count);
+bool buildSeasonHistoryScroll(pf::Group* group, MainMenuRecord& m);
+bool updateUpgrades();
+long long upgradePrice(int kind, int engineerLevel);
+int engineerPrice(int engineerLevel);
+bool updateOfferStatus(int yearID);
+bool unlockOffer(int teamID, int yearID);
+// The purchase kinds: validity and Buy look at opening, the purchase at Buy.
+bool isPurchaseKind(int type);
+void preparePurchase(MenuDialogRecord& d, int type, int id);
+void completePurchase(MenuDialogRecord& d);
+// The hand-back of the ticker's texts into the pending news.
+void handBackNews(MainMenuRecord& m);
+// Start request of the season menu's start arrow.
+void requestRaceStart();
+bool driverTestLoader();
+bool startDriverTest();
+// Runs a loader step 100 ms from now behind the loading overlay, unless a
+// hand-over is already in flight (then false and nothing happens).
+bool startLoaderStep(const std::function<void()>& step);
+// The four upgrade kinds: name key, base price in Cash and the engineer level needed.
+std::string upgradeNameKey(int kind);
+long long upgradeBasePrice(int kind);
+int upgradeLevelNeeded(int kind);
+
+}  // namespace kv

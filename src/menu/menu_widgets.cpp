@@ -1,0 +1,160 @@
+// The menu's shared building blocks: sounds of its controls, the release
+// handler, texts, buttons, the car sheets of the seven season years and the
+// edges of the visible screen.
+#include <algorithm>
+
+#include "menu/menu_parts.h"
+#include "platform/audio.h"
+#include "shell/constants.h"
+#include "shell/game_state.h"
+#include "shell/sounds_fonts.h"
+#include "shell/utilities.h"
+
+namespace kv {
+
+void menuClick() { pf::play(sfxHolder.ClickSound, {.channel = sndChannelUI}); }
+void menuDollar() { pf::play(sfxHolder.DollarSound, {.channel = sndChannelUI}); }
+
+void onRelease(pf::DisplayObject* obj, std::function<void()> action, bool click) {
+  if (!obj) return;
+  obj->isHitTestable = true;
+  obj->onTouch = [action = std::move(action), click](const pf::TouchEvent& e) {
+    if (e.phase == pf::TouchPhase::Ended) {
+      if (click) menuClick();
+      if (action) action();
+    }
+    return true;
+  };
+  obj->onTap = [](const pf::TapEvent&) { return true; };
+}
+
+pf::Ref<pf::TextObject> menuText(pf::Group* parent, const std::string& text, float left, float top,
+                                 const std::string& fontName, float size, float boxWidth, pf::TextAlign align) {
+  auto t = pf::newText(parent, text, left, top, fontName, size, boxWidth, 0, align);
+  t->setFillColor(0, 0, 0);
+  return t;
+}
+
+pf::Ref<pf::TextObject> centredText(pf::Group* parent, const std::string& text, float cx, float cy,
+                                    const std::string& fontName, float size, float boxWidth) {
+  auto t = pf::newText(parent, text, 0, 0, fontName, size, boxWidth, 0, pf::TextAlign::Center);
+  t->setFillColor(0, 0, 0);
+  t->x = cx;
+  t->y = cy;
+  return t;
+}
+
+pf::Ref<pf::Button> menuButton(pf::Group* parent, const std::string& id, const std::string& label, float left,
+                               float top, float w, float h, pf::Color fill, pf::Color labelColor,
+                               std::function<void()> action, float fontSize) {
+  pf::ButtonOptions o;
+  o.id = id;
+  o.left = left;
+  o.top = top;
+  o.width = w;
+  o.height = h;
+  o.label = label;
+  o.font = font.bold;
+  o.fontSize = fontSize;
+  o.labelColor = labelColor;
+  o.labelOverColor = labelColor;
+  o.fillDefault = fill;
+  o.fillOver = {uint8_t(fill.r * 3 / 4), uint8_t(fill.g * 3 / 4), uint8_t(fill.b * 3 / 4), 255};
+  o.cornerRadius = 4;
+  o.onRelease = [action = std::move(action)](const pf::ButtonEvent&) {
+    menuClick();
+    if (action) action();
+  };
+  return pf::newButton(parent, o);
+}
+
+namespace {
+// First image index of each season year's sheet; the sheets hold 11, 11, 10, 11, 10, 10, 10 cars.
+constexpr int kFirstImageIndex[8] = {0, 1, 12, 23, 33, 44, 54, 64};
+constexpr int kLastImageIndex[8] = {0, 11, 22, 32, 43, 53, 63, 73};
+const char* const kSheetPath[8] = {"",
+                                   "images/cars/CarSS3D.png",
+                                   "images/cars/CarSS3DY2.png",
+                                   "images/cars/CarSS3DY3.png",
+                                   "images/cars/CarSS3DY4.png",
+                                   "images/cars/CarSS3DY5.png",
+                                   "images/cars/CarSS3DY6.png",
+                                   "images/cars/CarSS3DY7.png"};
+}  // namespace
+
+pf::SheetPtr carSheet(int yearID) {
+  static pf::SheetPtr sheets[8];
+  if (yearID < 1 || yearID > 7) return nullptr;
+  if (!sheets[yearID]) sheets[yearID] = pf::newImageSheet(kSheetPath[yearID], 91, 50, 11, 3);
+  return sheets[yearID];
+}
+
+std::vector<pf::SpriteSequence> carSequences(int yearID) {
+  std::vector<pf::SpriteSequence> seqs;
+  if (yearID < 1 || yearID > 7) return seqs;
+  for (int idx = kFirstImageIndex[yearID], frame = 1; idx <= kLastImageIndex[yearID]; ++idx, ++frame) {
+    pf::SpriteSequence s;
+    s.name = std::to_string(idx);
+    s.start = frame;
+    seqs.push_back(s);
+  }
+  return seqs;
+}
+
+List1<pf::Ref<pf::SpriteObject>> buildCarSprites(pf::Group* parent, float cx, float cy, float scale) {
+  List1<pf::Ref<pf::SpriteObject>> sprites(7);
+  for (int y = 1; y <= 7; ++y) {
+    auto s = pf::newSprite(parent, carSheet(y), carSequences(y));
+    s->width = 91;
+    s->height = 50;
+    s->x = cx;
+    s->y = cy;
+    s->xScale = s->yScale = scale;
+    s->isVisible = false;
+    sprites[y] = s;
+  }
+  return sprites;
+}
+
+void showCarSprite(List1<pf::Ref<pf::SpriteObject>>& sprites, int yearID, int imageIndex) {
+  for (int y = 1; y <= sprites.size(); ++y) setVisible(sprites[y], false);
+  if (!sprites.has(yearID)) return;  // a year without a sheet shows no car
+  if (auto* s = sprites[yearID].get(); s && s->setSequence(std::to_string(imageIndex))) s->isVisible = true;
+}
+
+void setText(const pf::Ref<pf::TextObject>& t, const std::string& text) {
+  if (auto* o = t.get(); o && o->text() != text) o->setText(text);
+}
+
+float screenLeft() { return virtualZeroX; }
+float screenTop() { return virtualZeroY; }
+float screenWidth() { return virtualWidth; }
+float screenHeight() { return virtualHeight; }
+float screenBottom() { return virtualZeroY + virtualHeight; }
+float screenCentreX() { return virtualZeroX + virtualWidth / 2; }
+float screenCentreY() { return virtualZeroY + virtualHeight / 2; }
+
+void newUserEvent(const std::string& eventId) {
+  if (objMainMenu.NewUser) makeAnalyticsCall("design", {{"event_id", eventId}});
+}
+
+int completedSeasonCount() { return theSeasonsComp.size(); }
+
+TeamRecord* teamOf(int yearID, int teamID) {
+  auto y = theTeams.find(yearID);
+  if (y == theTeams.end()) return nullptr;
+  auto t = y->second.find(teamID);
+  return t == y->second.end() ? nullptr : &t->second;
+}
+
+int raceCountOf(int yearID) {
+  auto r = theRaces.find(yearID);
+  return r == theRaces.end() ? 0 : r->second.size();
+}
+
+int& offerYearID() {
+  static int year = yearIDDefault;
+  return year;
+}
+
+}  // namespace kv

@@ -1,0 +1,139 @@
+// The player-name control of the top menu and its native text field, the end of
+// an entry, the cut of stored names, the short display name of a driver and the
+// localised tyre names.
+#include "database/db_access.h"
+#include "menu/main_menu.h"
+#include "menu/menu_parts.h"
+#include "menu/menu_text.h"
+#include "online/cloud_client.h"
+#include "platform/input.h"
+#include "shell/career_records.h"
+#include "shell/dictionary.h"
+#include "shell/game_state.h"
+#include "shell/sounds_fonts.h"
+
+namespace kv {
+
+namespace {
+
+constexpr const char* kDefaultPlayerName = "Ostrevan Player";
+int editTxtType = 0;  // 1: the player's name
+
+void editTxtListener(const pf::TextFieldEvent& e) {
+  if (e.phase == pf::TextFieldPhase::Ended || e.phase == pf::TextFieldPhase::Submitted) exitTextEntry();
+}
+
+void openPlayerNameEntry() {
+  if (editTxtObject) return;  // one entry at a time
+  menuClick();
+  const TextEntryControlRecord& c = objMainMenu.TextEntryControl;
+  auto* area = c.TxtControlBg.get();
+  if (!area) return;
+  const pf::Box box = area->contentBounds();
+  pf::TextFieldOptions o;
+  o.id = "PlayerNameField";
+  o.width = 210;
+  o.height = 30;
+  o.left = box.x + box.w / 2 - o.width / 2;
+  o.top = box.y + box.h / 2 - o.height / 2;
+  o.text = thePlayer.Name;
+  o.font = font.bold;
+  o.fontSize = 18;
+  o.align = pf::TextAlign::Center;
+  o.listener = editTxtListener;
+  auto field = pf::newTextField(nullptr, o);
+  editTxtType = 1;
+  editTxtObject = field;
+  field->focus();
+  field->selectAll();
+}
+
+}  // namespace
+
+TextEntryControlRecord createTextEntryControl(pf::Group* parent, const std::string& text, float x, float y) {
+  TextEntryControlRecord c;
+  c.DisplayGroup = pf::newGroup(parent);
+  c.DisplayGroup->name = "TextEntryControl";
+  c.xHome = x;
+  c.yHome = y;
+  c.DisplayGroup->x = x;
+  c.DisplayGroup->y = y;
+  pf::Group* g = c.DisplayGroup.get();
+  auto look = pf::newRoundedRect(g, -127.5f, -20.5f, 255, 41, 6);
+  look->setFillColor(255, 255, 255);
+  look->setStrokeColor(170, 170, 170);
+  look->strokeWidth = 1;
+  c.TxtControlBgImage = look;
+  c.TxtControlBg = pf::newRect(g, -128, -15, 256, 30);
+  c.TxtControlBg->name = "PlayerNameTapArea";
+  c.TxtControlBg->alpha = 0;
+  c.PlayerNameDisplayTxt = centredText(g, text, 0, 0, font.bold, 22);
+  c.PlayerNameDisplayTxt->setFillColor(90, 90, 90);
+  c.PlayerNameDisplaySmlTxt = menuText(g, getText("TopMenu:01"), -125, -10, font.extrabold, 16, 250);
+  onRelease(c.TxtControlBg.get(), openPlayerNameEntry, false);
+  onRelease(c.TxtControlBgImage.get(), openPlayerNameEntry, false);
+  return c;
+}
+
+bool exitTextEntry() {
+  auto field = editTxtObject.lock();
+  auto* tf = dynamic_cast<pf::TextField*>(field.get());
+  if (!tf) {
+    editTxtObject.reset();
+    return true;
+  }
+  editTxtObject.reset();  // first, so the field's own "ended" finds no entry open
+  tf->listener = nullptr;
+  if (editTxtType == 1) {
+    const std::string name = tf->text().empty() ? std::string(kDefaultPlayerName) : tf->text();
+    TextEntryControlRecord& c = objMainMenu.TextEntryControl;
+    setText(c.PlayerNameDisplayTxt, name);
+    setText(c.PlayerNameDisplaySmlTxt, name);
+    thePlayer.Name = name;
+    thePlayer.NameCode = getNameCode(name);
+    tf->blur();
+    tf->removeSelf();
+    // Stored as typed: a bound value, whatever quotes or symbols it holds.
+    queryDB(0, "UPDATE ovPlayer SET Name = ? WHERE PlayerID = 1;", name);
+  } else {
+    tf->blur();
+    tf->removeSelf();
+  }
+  editTxtType = 0;
+  return true;
+}
+
+std::string validateName(const std::string& name) {
+  int limit = 20;
+  for (int i = 1; i <= 20 && i <= static_cast<int>(name.size()); ++i)
+    if (static_cast<unsigned char>(name[static_cast<size_t>(i - 1)]) >= 192) limit += utf8charbytes(name, i) - 1;
+  if (static_cast<int>(name.size()) <= limit) return name;
+  // Never end inside a character: one that does not fit whole is left out.
+  int cut = limit;
+  while (cut > 0 && (static_cast<unsigned char>(name[static_cast<size_t>(cut)]) & 0xC0) == 0x80) --cut;
+  return name.substr(0, static_cast<size_t>(cut));
+}
+
+std::string getNameShort(const std::string& fullName) {
+  const char* blanks = " \t\r\n";
+  const auto first = fullName.find_first_not_of(blanks);
+  if (first == std::string::npos) return "";
+  const auto last = fullName.find_last_not_of(blanks);
+  const std::string trimmed = fullName.substr(first, last - first + 1);
+  const auto blank = trimmed.find_last_of(blanks);
+  return blank == std::string::npos ? trimmed : trimmed.substr(blank + 1);
+}
+
+bool setTyreNames() {
+  auto key = [](int n) { return std::string("Tyre:") + (n < 10 ? "0" : "") + std::to_string(n); };
+  // Name and plural keys by tyre type; 9 to 11 repeat the soft, medium and hard.
+  static const int nameKey[12] = {0, 1, 2, 3, 4, 5, 6, 13, 15, 2, 3, 4};
+  static const int pluralKey[12] = {0, 7, 8, 9, 10, 11, 12, 14, 16, 8, 9, 10};
+  for (int t = 1; t <= 11 && t <= theTyreTypes.size(); ++t) {
+    theTyreTypes[t].Name = getText(key(nameKey[t]));
+    theTyreTypes[t].NamePlural = getText(key(pluralKey[t]));
+  }
+  return true;
+}
+
+}  // namespace kv

@@ -1,0 +1,392 @@
+// The top menu: the first-run welcome with the name entry, the test-drive offer,
+// the continue screen of an unfinished season, the history of completed seasons,
+// the game-network labels, the version label and the feedback tab.
+#include "database/db_access.h"
+#include "menu/main_menu.h"
+#include "menu/menu_parts.h"
+#include "menu/menu_services.h"
+#include "platform/alert.h"
+#include "platform/device.h"
+#include "platform/random.h"
+#include "platform/services.h"
+#include "platform/settings.h"
+#include "race/season_store.h"
+#include "shell/career_records.h"
+#include "shell/constants.h"
+#include "shell/device_flags.h"
+#include "shell/dictionary.h"
+#include "shell/game_state.h"
+#include "shell/season_record.h"
+#include "shell/sounds_fonts.h"
+#include "shell/utilities.h"
+
+namespace kv {
+
+namespace {
+
+float titleBarHeight() { return 46 + virtualTopInset; }
+float bandHeight() { return 180 + (device.isVeryTall ? 30 : 0); }
+float bandTop() { return screenBottom() - bandHeight(); }
+
+void markIntroSeen() {
+  if (thePlayer.HasSeenIntro != 0) return;
+  thePlayer.HasSeenIntro = 1;
+  queryDB(1, "UPDATE ovPlayer SET HasSeenIntro = 1 WHERE PlayerID = 1;");
+}
+
+void goToOffers() {
+  myGameStatus = gameStatusMainMenuOffer;
+  showMainMenu();
+}
+
+int drawTestTeam() {
+  const int year = offerYearID();
+  const int r = static_cast<int>(pf::rng().between(1, 4));
+  auto byNum = theTeamsByNum.find(year);
+  if (byNum == theTeamsByNum.end() || !theYears.count(year)) return 0;
+  const int teams = theYears[year].NumDrivers / 2;
+  for (int n = 1; n <= teams && n <= byNum->second.size(); ++n)
+    if (const TeamRecord* t = teamOf(year, byNum->second[n].ID); t && t->Order == r) return t->ID;
+  return 0;
+}
+
+// The first label's and the status square's action.
+void gameNetworkTapped() {
+  menuClick();
+  MainMenuRecord& m = objMainMenu;
+  if (loggedIntoGN) {
+    pf::gameNetwork().showLeaderboards();
+  } else if (device.isGoogle && droidStoreType == droidStoreTypeSamsung) {
+    // nothing to sign in to
+  } else if (device.isGoogle && thePlayer.GameNetworkPreference == 0) {
+    gameNetwork = "google";
+    pf::gameNetwork().signIn([](const pf::GameNetworkEvent& e) {
+      loggedIntoGN = !e.isError;
+      setFill(objMainMenu.GameNetworkStatus, e.isError ? kBlack : kMenuGreen);
+    });
+    thePlayer.GameNetworkPreference = 1;  // stored with the next save
+    setText(m.GameNetworkTxt, getText("TopMenu:15"));
+    setText(m.GameNetworkTxt2, getText("TopMenu:16"));
+  } else {
+    pf::showAlert(getText("MenuAlert:01"), getText("MenuAlert:02"), {"OK"});
+  }
+}
+
+void continueSeason() {
+  exitTextEntry();
+  MainMenuRecord& m = objMainMenu;
+  loadSeason(m.ContinueSeasonID);
+  const int index = theSeason.RaceIndex;
+  if (theRaces[theSeason.YearID].has(index)) {
+    const CalendarRace& race = theRaces[theSeason.YearID][index];
+    const std::string n = std::to_string(index);
+    std::string text;
+    if (thePlayer.Language == "pl")
+      text = getText("MenuNews:01") + " " + race.Country + " " + getText("MenuNews:02") + " " + n + " " +
+             getText("MenuNews:03");
+    else if (thePlayer.Language == "jp")
+      text = getText("MenuNews:01") + " " + n + " " + getText("MenuNews:02") + " " + race.Country + " " +
+             getText("MenuNews:03");
+    else
+      text = getText("MenuNews:01") + " " + race.Name + ", " + race.Country + " " + getText("MenuNews:02") + " " + n +
+             " " + getText("MenuNews:03");
+    addNews(newsTypeNew, text);
+  }
+  myGameStatus = gameStatusMainMenu;
+  showMainMenu();
+  makeFlurryCall("createMainMenu:MenuButtonContinue",
+                 {{"RaceNum", theSeason.RaceIndex}, {"SeasonCount", completedSeasonCount()}, {"Cash", thePlayer.Cash}});
+}
+
+void buildTitleBar(pf::Group* g) {
+  auto bar = pf::newRect(g, screenLeft(), screenTop(), screenWidth(), titleBarHeight());
+  setFill(bar, kMenuRed);
+  pf::newImage(g, "images/SeasonTitle.png", screenCentreX() - 100, screenTop() + virtualTopInset - 2, 200, 50);
+}
+
+void buildWelcome(MainMenuRecord& m) {
+  pf::Group* g = m.WelcomeScreenGroup.get();
+  m.WelcomeText = centredText(g, getText("TopMenu:01"), screenCentreX(), screenCentreY() - 60, font.bold, 18,
+                              screenWidth() * 0.85f);
+  m.WelcomeText->setFillColor(40, 40, 40);
+  m.FirstTimeContinueButton =
+      pf::newImage(g, "images/Continue.png", screenCentreX() - 160, screenBottom() - virtualBottomInset - 39, 320, 29);
+  m.FirstTimeContinueButton->name = "FirstTimeContinueButton";
+  onRelease(m.FirstTimeContinueButton.get(), [] {
+    exitTextEntry();
+    MainMenuRecord& menu = objMainMenu;
+    setVisible(menu.WelcomeScreenGroup, false);
+    setVisible(menu.TestOfferScreenGroup, true);
+    setVisible(menu.TextEntryControl.DisplayGroup, false);
+    newUserEvent("NewUserIntro:03_Name_Entered");
+  });
+}
+
+void buildTestOffer(MainMenuRecord& m) {
+  pf::Group* g = m.TestOfferScreenGroup.get();
+  const float top = screenTop() + titleBarHeight();
+  pf::newImage(g, "images/TestDriveSkid.png", screenCentreX() - 105.5f, top + 20, 211, 41);
+  m.DriverTestTeamIndex = drawTestTeam();
+  const TeamRecord* team = teamOf(offerYearID(), m.DriverTestTeamIndex);
+  const int image = team ? team->ImageIndex : 1;
+  m.DriverTestSprite = pf::newImage(g, "images/cars/Car" + std::to_string(image) + "-3DXL.png",
+                                    screenCentreX() - 106, top + 75, 212, 117);
+  m.DriverTestTxt = centredText(g, (team ? team->TeamName : std::string()) + getText("TopMenu:03"), screenCentreX(),
+                                top + 230, font.bold, 18, screenWidth() * 0.85f);
+  m.DriverTestTxt->setFillColor(40, 40, 40);
+  const float w = screenWidth() * 0.9f, left = screenCentreX() - w / 2;
+  const float bottom = screenBottom() - virtualBottomInset - 10;
+  m.DriverTestButton = menuButton(g, "DriverTestButton", getText("TopMenu:04"), left, bottom - 40, w, 40, kOrange,
+                                  kWhite, [] {
+                                    exitTextEntry();
+                                    markIntroSeen();
+                                    newUserEvent("NewUserIntro:04_Test:05_Go_To_Test");
+                                    startDriverTest();
+                                  });
+  m.DriverTestSkipButton = menuButton(g, "DriverTestSkipButton", getText("TopMenu:05"), left, bottom - 90, w, 40,
+                                      kMidGrey, kWhite, [] {
+                                        exitTextEntry();
+                                        markIntroSeen();
+                                        newUserEvent("NewUserIntro:04_Test:06_Skip_Test");
+                                        goToOffers();
+                                      });
+}
+
+void buildNewSeasonControl(MainMenuRecord& m, pf::Group* g) {
+  m.MenuButtonNewGroup = pf::newGroup(g);
+  pf::Group* ng = m.MenuButtonNewGroup.get();
+  m.MenuButtonNew = pf::newRect(ng, -150, -15, 300, 30);
+  m.MenuButtonNew->name = "MenuButtonNew";
+  m.MenuButtonNew->alpha = 0;
+  for (float y : {-15.0f, 15.0f}) {
+    auto line = pf::newRect(ng, -150, y, 300, 1);
+    setFill(line, kMidGrey);
+  }
+  m.MenuButtonNewLabel = centredText(ng, getText("TopMenu:06"), 0, 0, font.bold, 16);
+  setFill(m.MenuButtonNewLabel, kMenuRed);
+  onRelease(m.MenuButtonNew.get(), [] {
+    exitTextEntry();
+    markIntroSeen();
+    if (objMainMenu.WarnUser) showMenuDialog(menuDialogTypeNewSeason, getText("MenuDialog:01"), 0);
+    else goToOffers();
+  });
+}
+
+void buildContinue(MainMenuRecord& m) {
+  pf::Group* g = m.ContinueScreenGroup.get();
+  const float bottom = screenBottom() - virtualBottomInset;
+  m.MenuButtonContinue = pf::newImage(g, "images/ContinueSeason.png", screenCentreX() - 160, bottom - 39, 320, 29);
+  m.MenuButtonContinue->name = "MenuButtonContinue";
+  onRelease(m.MenuButtonContinue.get(), continueSeason);
+  m.ContinueRaceName = menuText(g, "", screenLeft() + 12, bottom - 110, font.bold, 12, 170);
+  m.Car.xContinueHome = screenLeft() + screenWidth() - 90;
+  m.Car.yContinueHome = bottom - 95;
+}
+
+void buildHistoryArea(MainMenuRecord& m, pf::Group* g) {
+  const float top = screenTop() + titleBarHeight() + 80;
+  m.SeasonHistoryTxt = menuText(g, getText("TopMenu:17"), screenLeft() + 10, top, font.bold, 12, 250);
+  m.SeasonHistoryTxt->setFillColor(40, 40, 40);
+  m.SeasonHistoryLine = pf::newRect(g, screenLeft(), top + 18, screenWidth(), 1);
+  setFill(m.SeasonHistoryLine, kMidGrey);
+  const float h = device.isVeryTall ? 218 : std::max(60.0f, bandTop() - (top + 20) - 2);
+  m.SeasonHistoryBgRect = pf::newRect(g, screenLeft(), top + 20, screenWidth(), h);
+  setFill(m.SeasonHistoryBgRect, kWhite);
+}
+
+void buildGameNetworkLabels(MainMenuRecord& m, pf::Group* g, float left, float top) {
+  std::string first = getText("TopMenu:13"), second;
+  bool hasSecond = false;
+  if (device.isApple) {
+    first = getText("TopMenu:12");
+  } else if (device.isGoogle && droidStoreType != droidStoreTypeSamsung) {
+    hasSecond = true;
+    first = getText(thePlayer.GameNetworkPreference == 0 ? "TopMenu:14" : "TopMenu:15");
+    second = thePlayer.GameNetworkPreference == 0 ? "" : getText("TopMenu:16");
+  }
+  m.GameNetworkTxt = menuText(g, first, left + 14, top, font.normal, 14, 200);
+  m.GameNetworkTxt->setFillColor(40, 40, 40);
+  m.GameNetworkTxt->name = "GameNetworkTxt";
+  onRelease(m.GameNetworkTxt.get(), gameNetworkTapped, false);
+  m.GameNetworkStatus = pf::newRect(g, left, top + 4, 10, 10);
+  onRelease(m.GameNetworkStatus.get(), gameNetworkTapped, false);
+  if (hasSecond) {
+    m.GameNetworkTxt2 = menuText(g, second, left + 14, top + 18, font.normal, 14, 200);
+    m.GameNetworkTxt2->setFillColor(40, 40, 40);
+    m.GameNetworkTxt2->name = "GameNetworkTxt2";
+    onRelease(m.GameNetworkTxt2.get(), [] {
+      if (loggedIntoGN) pf::gameNetwork().showAchievements();
+    });
+  }
+}
+
+void buildVersionAndFeedback(MainMenuRecord& m, pf::Group* g) {
+  m.VersionTxt = menuText(g, versionString, 0, 0, font.normal, 8);
+  m.VersionTxt->setFillColor(255, 255, 255);
+  m.VersionTxt->x = screenLeft() + screenWidth() - 4 - m.VersionTxt->contentWidth() / 2;
+  m.VersionTxt->y = screenTop() + titleBarHeight() - 8;
+  onRelease(m.VersionTxt.get(), [] {
+    pf::showAlert("Version", "Build:" + versionString + " DB:" + std::to_string(dbVersion) + " Lang:" + pf::locale() +
+                                 " ID:" + thePlayer.UniqueID,
+                  {"OK"});
+  });
+  m.FeedbackTab = pf::newGroup(g);
+  m.FeedbackTab->name = "FeedbackTab";
+  m.FeedbackTab->x = screenLeft() + screenWidth() - 10;
+  m.FeedbackTab->y = screenTop() + titleBarHeight() + 45;
+  auto tab = pf::newRect(m.FeedbackTab.get(), -10, -32.5f, 20, 65);
+  setFill(tab, kMenuRed);
+  auto label = centredText(m.FeedbackTab.get(), getText("TopMenu:18"), 0, 0, font.bold, 10);
+  label->setFillColor(255, 255, 255);
+  label->rotation = 270;
+  onRelease(tab.get(), [] { pf::openWebPage(pf::setting("web.feedback")); });
+}
+
+struct UnfinishedSeason {
+  int seasonID = 0, yearID = 0, teamID = 0, imageIndex = 0, raceIndex = 0, points = 0, countryID = 0;
+  std::string teamName;
+};
+
+std::optional<UnfinishedSeason> findUnfinishedSeason() {
+  std::optional<UnfinishedSeason> found;
+  forEachRow(
+      "SELECT s.SeasonID, s.YearID, s.TeamID AS SeasonTeamID, s.RaceIndex, s.Points, r.CountryID, "
+      "ty.TeamID AS TeamID, ty.ImageIndex, ty.Name AS TeamName "
+      "FROM ovSeason s "
+      "LEFT JOIN ovRaceYear ry ON ry.YearID = s.YearID AND ry.RaceOrder = s.RaceIndex "
+      "LEFT JOIN ovRace r ON r.RaceID = ry.RaceID "
+      "LEFT JOIN ovCountry c ON c.CountryID = r.CountryID "
+      "LEFT JOIN ovSeasonDriver sd ON sd.SeasonID = s.SeasonID AND sd.DriverID = s.DriverID "
+      "LEFT JOIN ovDriverYear dy ON dy.DriverID = s.DriverID AND dy.YearID = s.YearID "
+      "LEFT JOIN ovTeamYear ty ON ty.TeamID = dy.TeamID AND ty.YearID = s.YearID "
+      "WHERE s.PlayerID = 1 AND s.Complete = 0;",
+      {}, [&found](const DbRow& row) {
+        UnfinishedSeason u;  // when rows repeat, the last one read counts
+        u.seasonID = static_cast<int>(row.integer("SeasonID"));
+        u.yearID = static_cast<int>(row.integer("YearID"));
+        u.teamID = static_cast<int>(row.integer("TeamID", row.integer("SeasonTeamID")));
+        if (u.teamID == 0) u.teamID = static_cast<int>(row.integer("SeasonTeamID"));
+        u.imageIndex = static_cast<int>(row.integer("ImageIndex"));
+        u.teamName = row.text("TeamName");
+        u.raceIndex = static_cast<int>(row.integer("RaceIndex"));
+        u.points = static_cast<int>(row.integer("Points"));
+        u.countryID = static_cast<int>(row.integer("CountryID"));
+        found = u;
+        return true;
+      });
+  return found;
+}
+
+void placeNameControl(MainMenuRecord& m, bool small) {
+  TextEntryControlRecord& c = m.TextEntryControl;
+  if (auto* g = c.DisplayGroup.get()) {
+    g->isVisible = true;
+    g->x = small ? c.xSmlHome : screenCentreX();
+    g->y = small ? c.ySmlHome : screenCentreY();
+  }
+  setVisible(c.PlayerNameDisplaySmlTxt, small);
+  setVisible(c.PlayerNameDisplayTxt, !small);
+  setVisible(c.TxtControlBgImage, !small);
+  setVisible(c.TxtControlBg, true);
+}
+
+void placeNewSeasonControl(MainMenuRecord& m, float y) {
+  if (auto* g = m.MenuButtonNewGroup.get()) {
+    g->x = screenCentreX();
+    g->y = y;
+    g->isVisible = true;
+  }
+}
+
+}  // namespace
+
+void buildTopMenu(MainMenuRecord& m) {
+  m.TopMenuGroup = pf::newGroup();
+  m.TopMenuGroup->name = "TopMenuGroup";
+  pf::Group* top = m.TopMenuGroup.get();
+  buildTitleBar(top);
+  m.WelcomeScreenGroup = pf::newGroup(top);
+  m.ContinueScreenGroup = pf::newGroup(top);
+  m.TestOfferScreenGroup = pf::newGroup(top);
+  pf::Group* cont = m.ContinueScreenGroup.get();
+  const float helmetTop = screenTop() + titleBarHeight() + 10;
+  pf::newImage(cont, "images/helmet_red.png", screenLeft() + 10, helmetTop, 48, 48);
+  m.DefaultButtonBg = pf::newRect(cont, screenLeft(), bandTop(), screenWidth(), bandHeight());
+  m.DefaultButtonBg->setFillColor(255, 255, 255, 60);
+  buildWelcome(m);
+  buildTestOffer(m);
+  buildNewSeasonControl(m, cont);
+  buildContinue(m);
+  buildGameNetworkLabels(m, cont, screenLeft() + 66, helmetTop + 24);
+  buildHistoryArea(m, cont);
+  buildVersionAndFeedback(m, top);
+  m.TestOfferScreenGroup->isVisible = false;
+  // The name control lies over the top menu in a group of its own.
+  m.TextEntryControl = createTextEntryControl(nullptr, thePlayer.Name, screenCentreX(), screenCentreY());
+  m.TextEntryControl.xSmlHome = screenLeft() + 66 + 128;
+  m.TextEntryControl.ySmlHome = helmetTop + 10;
+}
+
+void refreshTopMenu(MainMenuRecord& m) {
+  const auto season = findUnfinishedSeason();
+  setVisible(m.TestOfferScreenGroup, false);
+  m.WarnUser = false;
+  const bool history = !theSeasonsComp.empty();
+  setVisible(m.SeasonHistoryTxt, false);
+  setVisible(m.SeasonHistoryLine, false);
+  setVisible(m.SeasonHistoryBgRect, false);
+  auto showHistory = [&m] {
+    buildSeasonHistoryScroll(m.ContinueScreenGroup.get(), m);
+    setVisible(m.SeasonHistoryTxt, true);
+    setVisible(m.SeasonHistoryLine, true);
+    setVisible(m.SeasonHistoryBgRect, true);
+  };
+  if (season) {
+    placeNameControl(m, true);
+    if (history) showHistory();
+    else m.HistoryScrollView.remove();
+    const int yearLabel = theYears.count(season->yearID) ? theYears[season->yearID].YearLabel : 0;
+    setText(m.ContinueRaceName, std::to_string(yearLabel) + " - " + season->teamName + "\n" + getText("TopMenu:19") +
+                                    " " + std::to_string(season->raceIndex) + " - " +
+                                    getText("Country:" + std::to_string(season->countryID + 24)) + "\n" +
+                                    std::to_string(season->points) + " " + getText("TopMenu:20"));
+    m.ContinueSeasonID = season->seasonID;
+    setVisible(m.ContinueScreenGroup, true);
+    setVisible(m.ContinueRaceName, true);
+    if (!m.Car.ContinueSprite) {
+      const TeamRecord* team = teamOf(season->yearID, season->teamID);
+      const int image = team ? team->ImageIndex : season->imageIndex;
+      m.Car.ContinueSprite = pf::newImage(m.ContinueScreenGroup.get(), "images/cars/Car" + std::to_string(image) +
+                                                                           "-3DXL.png",
+                                          m.Car.xContinueHome - 106, m.Car.yContinueHome - 58.5f, 212, 117);
+      m.Car.ContinueSprite->xScale = m.Car.ContinueSprite->yScale = 0.6f;
+    }
+    setVisible(m.WelcomeScreenGroup, false);
+    placeNewSeasonControl(m, bandTop() - 20);
+    m.WarnUser = true;
+    setVisible(m.DefaultButtonBg, true);
+    setVisible(m.MenuButtonContinue, true);
+  } else {
+    setVisible(m.MenuButtonContinue, false);
+    setVisible(m.ContinueRaceName, false);
+    m.HistoryScrollView.remove();
+    if (thePlayer.HasSeenIntro == 0 || !history) {
+      placeNameControl(m, false);
+      m.NewUser = true;
+      setVisible(m.WelcomeScreenGroup, true);
+      setVisible(m.ContinueScreenGroup, false);
+      setVisible(m.MenuButtonNewGroup, false);
+    } else {
+      setVisible(m.ContinueScreenGroup, true);
+      showHistory();
+      placeNameControl(m, true);
+      setVisible(m.DefaultButtonBg, false);
+      setVisible(m.WelcomeScreenGroup, false);
+      placeNewSeasonControl(m, bandTop() + bandHeight() / 2);
+    }
+  }
+  setFill(m.GameNetworkStatus, loggedIntoGN ? kMenuGreen : kMidGrey);
+  setText(m.SeasonHistoryTxt, getText("TopMenu:17") + " (" + std::to_string(completedSeasonCount()) + ")");
+}
+
+}  // namespace kv
