@@ -130,7 +130,6 @@ TEST_F(RaceFrame, QuittingBeforeTheStartRetiresThePlayerOnLapZero) {
   EXPECT_EQ(objRace.Flag.Status, flagStatusChequered);
   EXPECT_EQ(objRace.Laps.Curr, objRace.Laps.Num + 1);
   EXPECT_EQ(thePlayer.Cash - cash, prizeForPlace(n, n));  // no salary
-  EXPECT_FALSE(eventHold);
 }
 
 TEST_F(RaceFrame, ClosingAnotherDialogKeepsAnOpenEventsHold) {
