@@ -41,6 +41,7 @@ void logStaleHandleUse(const char* kindName) {
 // ---- DisplayObject -----------------------------------------------------------
 
 void DisplayObject::setFillColor(int r, int g, int b, int a) {
+  fillGradient.reset();
   fill = {uint8_t(std::clamp(r, 0, 255)), uint8_t(std::clamp(g, 0, 255)), uint8_t(std::clamp(b, 0, 255)),
           uint8_t(std::clamp(a, 0, 255))};
 }

@@ -32,6 +32,14 @@ struct Point {
   float x = 0, y = 0;
 };
 
+// A linear fill between two colours across an object's own box, which shapes take
+// in place of their fill colour: Down runs from the top edge to the bottom one.
+struct Gradient {
+  enum class Direction { Down, Up, Right, Left };
+  Color from, to;
+  Direction direction = Direction::Down;
+};
+
 // An axis-aligned box: left, top, width, height.
 struct Box {
   float x = 0, y = 0, w = 0, h = 0;
@@ -94,10 +102,14 @@ class DisplayObject : public std::enable_shared_from_this<DisplayObject> {
   float width = 0, height = 0;
 
   Color fill{255, 255, 255, 255};
+  std::optional<Gradient> fillGradient;  // shapes only; setFillColor clears it
   Color stroke{0, 0, 0, 0};
   float strokeWidth = 0;
 
   void setFillColor(int r, int g, int b, int a = 255);
+  void setFillGradient(Color from, Color to, Gradient::Direction direction = Gradient::Direction::Down) {
+    fillGradient = Gradient{from, to, direction};
+  }
   void setStrokeColor(int r, int g, int b, int a = 255);
   void scale(float sx, float sy) {
     xScale *= sx;

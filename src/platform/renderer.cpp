@@ -107,9 +107,35 @@ struct Renderer::Impl {
   }
 
   void fillPolygon(const std::vector<Point>& raw, SDL_Color c) {
-    if (c.a == 0) return;
+    shapes::Paint paint;
+    paint.color = c;
+    fillPolygon(raw, paint);
+  }
+
+  void fillPolygon(const std::vector<Point>& raw, const shapes::Paint& paint) {
+    if (paint.color.a == 0 && (!paint.ramp || paint.toColor.a == 0)) return;
     auto p = shapes::dedupe(raw, true);
-    if (p.size() >= 3) painter->fill({p}, c);
+    if (p.size() >= 3) painter->fill({p}, paint);
+  }
+
+  // The object's fill: its colour, or its gradient laid across its own box.
+  static shapes::Paint paintOf(const DisplayObject& o, const Affine& m, float alpha) {
+    shapes::Paint paint;
+    paint.color = withAlpha(o.fill, alpha);
+    if (!o.fillGradient) return paint;
+    const Gradient& g = *o.fillGradient;
+    Box r = o.localBounds();
+    Point top{r.x + r.w / 2, r.y}, bottom{r.x + r.w / 2, r.y + r.h};
+    Point left{r.x, r.y + r.h / 2}, right{r.x + r.w, r.y + r.h / 2};
+    using D = Gradient::Direction;
+    Point a = g.direction == D::Down ? top : g.direction == D::Up ? bottom : g.direction == D::Right ? left : right;
+    Point b = g.direction == D::Down ? bottom : g.direction == D::Up ? top : g.direction == D::Right ? right : left;
+    paint.ramp = true;
+    paint.from = m.apply(a);
+    paint.end = m.apply(b);
+    paint.color = withAlpha(g.from, alpha);
+    paint.toColor = withAlpha(g.to, alpha);
+    return paint;
   }
 
   void strokePath(const std::vector<Point>& raw, bool closed, float widthPx, SDL_Color c) {
@@ -214,7 +240,7 @@ struct Renderer::Impl {
     float rad = std::min({o.cornerRadius, r.w / 2, r.h / 2});
     if (rad <= 0) {
       SDL_Color fc = withAlpha(o.fill, alpha);
-      if (std::fabs(m.b) < 1e-6f && std::fabs(m.c) < 1e-6f && o.strokeWidth <= 0) {
+      if (std::fabs(m.b) < 1e-6f && std::fabs(m.c) < 1e-6f && o.strokeWidth <= 0 && !o.fillGradient) {
         // Upright rectangles are the common case: one fill, no triangles.
         if (fc.a == 0) return;
         Point a = m.apply({r.x, r.y}), b = m.apply({r.x + r.w, r.y + r.h});
@@ -237,7 +263,7 @@ struct Renderer::Impl {
         }
       }
     }
-    fillPolygon(pts, withAlpha(o.fill, alpha));
+    fillPolygon(pts, paintOf(o, m, alpha));
     strokePath(pts, true, strokePixels(o, m), withAlpha(o.stroke, alpha));
   }
 
@@ -252,7 +278,7 @@ struct Renderer::Impl {
       float t = static_cast<float>(2 * M_PI * i / n);
       pts.push_back(m.apply({cx + o.radius * std::cos(t), cy + o.radius * std::sin(t)}));
     }
-    fillPolygon(pts, withAlpha(o.fill, alpha));
+    fillPolygon(pts, paintOf(o, m, alpha));
     strokePath(pts, true, strokePixels(o, m), withAlpha(o.stroke, alpha));
   }
 
@@ -261,7 +287,7 @@ struct Renderer::Impl {
     pts.reserve(o.points.size());
     for (auto& q : o.points) pts.push_back(m.apply(q));
     bool closed = o.kind() == DisplayObject::Kind::Polygon;
-    if (closed) fillPolygon(pts, withAlpha(o.fill, alpha));
+    if (closed) fillPolygon(pts, paintOf(o, m, alpha));
     strokePath(pts, closed, strokePixels(o, m), withAlpha(o.stroke, alpha));
   }
 

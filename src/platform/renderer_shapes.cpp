@@ -16,6 +16,15 @@ Outline dedupe(const Outline& in, bool closed) {
   return out;
 }
 
+SDL_Color Paint::at(Point p) const {
+  if (!ramp) return color;
+  float dx = end.x - from.x, dy = end.y - from.y;
+  float len2 = dx * dx + dy * dy;
+  float t = len2 > 0 ? std::clamp(((p.x - from.x) * dx + (p.y - from.y) * dy) / len2, 0.0f, 1.0f) : 0.0f;
+  auto mix = [t](uint8_t a, uint8_t b) { return static_cast<uint8_t>(a + (b - a) * t + 0.5f); };
+  return {mix(color.r, toColor.r), mix(color.g, toColor.g), mix(color.b, toColor.b), mix(color.a, toColor.a)};
+}
+
 namespace {
 
 float signedArea(const Outline& p) {
@@ -102,14 +111,16 @@ class GeometryPainter : public Painter {
  public:
   explicit GeometryPainter(SDL_Renderer* sdl) : sdl_(sdl) {}
 
-  void fill(const std::vector<Outline>& contours, SDL_Color c) override {
+  void fill(const std::vector<Outline>& contours, const Paint& paint) override {
     for (auto& p : contours) {
       if (p.size() < 3) continue;
       if (isConvex(p)) {
-        fillConvex(p, c);
+        fillConvex(p, paint);
         flush();
       } else {
-        fillConcave(p, c);
+        // The scanline fill knows one colour: a ramp shows its middle there.
+        Point mid{(paint.from.x + paint.end.x) / 2, (paint.from.y + paint.end.y) / 2};
+        fillConcave(p, paint.at(mid));
       }
     }
   }
@@ -152,7 +163,7 @@ class GeometryPainter : public Painter {
     }
   }
 
-  void fillConvex(const Outline& p, SDL_Color c) {
+  void fillConvex(const Outline& p, const Paint& paint) {
     float minX = p[0].x, maxX = p[0].x, minY = p[0].y, maxY = p[0].y;
     Point centre{0, 0};
     for (auto& q : p) {
@@ -164,12 +175,32 @@ class GeometryPainter : public Painter {
     // Shapes a few pixels across are too small for a soft edge to stay inside them.
     float soft = (maxX - minX < 3 || maxY - minY < 3) ? 0.0f : 0.5f;
     int n = static_cast<int>(p.size());
-    // A fan from the centre: a fan from a corner makes slivers.
-    int mid = add({centre.x / n, centre.y / n}, c);
+    // A fan from the centre: a fan from a corner makes slivers. Colours go on the
+    // vertices, which is exact for a linear ramp.
+    Point mid{centre.x / n, centre.y / n};
+    int centreVertex = add(mid, paint.at(mid));
     int base = static_cast<int>(verts_.size());
-    for (int i = 0; i < n; ++i) add({p[i].x - dir[i].x * soft, p[i].y - dir[i].y * soft}, c);
-    for (int i = 0; i < n; ++i) tri(mid, base + i, base + (i + 1) % n);
-    if (soft > 0) band(p, dir, true, -soft, c, soft, SDL_Color{c.r, c.g, c.b, 0});
+    for (int i = 0; i < n; ++i) {
+      Point q{p[i].x - dir[i].x * soft, p[i].y - dir[i].y * soft};
+      add(q, paint.at(q));
+    }
+    for (int i = 0; i < n; ++i) tri(centreVertex, base + i, base + (i + 1) % n);
+    if (soft <= 0) return;
+    // The soft edge: full colour inside, clear outside, both as the ramp has it there.
+    int ring = static_cast<int>(verts_.size());
+    for (int i = 0; i < n; ++i) {
+      Point in{p[i].x - dir[i].x * soft, p[i].y - dir[i].y * soft};
+      Point out{p[i].x + dir[i].x * soft, p[i].y + dir[i].y * soft};
+      SDL_Color clear = paint.at(out);
+      clear.a = 0;
+      add(in, paint.at(in));
+      add(out, clear);
+    }
+    for (int i = 0; i < n; ++i) {
+      int a0 = ring + 2 * i, a1 = a0 + 1, b0 = ring + 2 * ((i + 1) % n), b1 = b0 + 1;
+      tri(a0, a1, b1);
+      tri(a0, b1, b0);
+    }
   }
 
   // Even-odd scanline fill, then a smoothed edge.
@@ -208,8 +239,8 @@ class SurfacePainter : public Painter {
  public:
   SurfacePainter(SDL_Renderer* sdl, SDL_Surface* target) : sdl_(sdl), target_(target) {}
 
-  void fill(const std::vector<Outline>& contours, SDL_Color c) override {
-    if (c.a == 0) return;
+  void fill(const std::vector<Outline>& contours, const Paint& paint) override {
+    if (paint.color.a == 0 && (!paint.ramp || paint.toColor.a == 0)) return;
     bool any = false;
     float minX = 0, maxX = 0, minY = 0, maxY = 0;
     for (auto& p : contours)
@@ -237,12 +268,14 @@ class SurfacePainter : public Painter {
       for (size_t i = 0; i < p.size() && p.size() > 1; ++i) clippedEdge(p[i], p[(i + 1) % p.size()]);
     // SDL may still hold drawing for this picture: it must land underneath.
     SDL_RenderFlush(sdl_);
-    blend(c);
+    blend(paint);
   }
 
   void stroke(const Outline& p, bool closed, float widthPx, SDL_Color c) override {
     thinStroke(widthPx, c);
-    fill(strokeOutlines(p, closed, widthPx), c);
+    Paint solid;
+    solid.color = c;
+    fill(strokeOutlines(p, closed, widthPx), solid);
   }
 
   void setClip(const SDL_Rect* clip) override {
@@ -331,10 +364,11 @@ class SurfacePainter : public Painter {
     }
   }
 
-  // Sums each row into coverage, blends the colour in, and leaves the buffer zeroed.
-  void blend(SDL_Color c) {
+  // Sums each row into coverage, blends the paint in, and leaves the buffer zeroed.
+  void blend(const Paint& paint) {
     SDL_LockSurface(target_);
-    const float alpha = c.a / 255.0f;
+    SDL_Color c = paint.color;
+    float alpha = c.a / 255.0f;
     for (int y = 0; y < h_; ++y) {
       float* row = &acc_[y * stride_];
       auto* px = reinterpret_cast<Uint32*>(static_cast<uint8_t*>(target_->pixels) + (y0_ + y) * target_->pitch) + x0_;
@@ -344,6 +378,10 @@ class SurfacePainter : public Painter {
       for (int x = lo; x <= hi; ++x) {
         sum += row[x];
         row[x] = 0;
+        if (paint.ramp) {
+          c = paint.at({x0_ + x + 0.5f, y0_ + y + 0.5f});
+          alpha = c.a / 255.0f;
+        }
         float cov = std::min(std::fabs(sum), 1.0f);
         int a = static_cast<int>(cov * alpha * 255.0f + 0.5f);
         if (a <= 0) continue;

@@ -22,11 +22,21 @@ Outline dedupe(const Outline& in, bool closed);
 // a single contour down one side and back up the other.
 std::vector<Outline> strokeOutlines(const Outline& path, bool closed, float width);
 
+// What a fill lays down: one colour, or a linear ramp from `color` at `from` to
+// `to` at `end` (pixels), held at the end colours beyond them.
+struct Paint {
+  SDL_Color color{255, 255, 255, 255};
+  bool ramp = false;
+  Point from, end;
+  SDL_Color toColor{255, 255, 255, 255};
+  SDL_Color at(Point p) const;
+};
+
 class Painter {
  public:
   virtual ~Painter() = default;
   // Fills the union of the contours (non-zero winding), antialiased.
-  virtual void fill(const std::vector<Outline>& contours, SDL_Color color) = 0;
+  virtual void fill(const std::vector<Outline>& contours, const Paint& paint) = 0;
   // Strokes a path `widthPx` wide, centred on it; a width under one pixel fades.
   virtual void stroke(const Outline& path, bool closed, float widthPx, SDL_Color color) = 0;
   // The clip rectangle in pixels (null: none); the renderer sets SDL's as well.

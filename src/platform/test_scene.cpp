@@ -99,6 +99,9 @@ void buildTexts(Group* g) {
   label(g, "Polski: Zażółć gęślą jaźń", 10, 180, 14);
   label(g, "Türkçe: Çığ düştü, ağaç şişti; İstanbul", 10, 200, 14);
   label(g, "日本語: レースを始めましょう", 10, 220, 14);
+  // A gauge-like bar filled with a gradient, beside the texts.
+  auto gauge = newRoundedRect(g, 292, 160, 18, 75, 4);
+  gauge->setFillGradient({40, 200, 60, 255}, {220, 40, 30, 255});
   auto bold = label(g, "Bold face, centred", 0, 242, 14, kBold);
   bold->x = 160;
   bold->setFillColor(255, 220, 80);

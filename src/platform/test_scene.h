@@ -1,4 +1,4 @@
-// A scene that exercises everything the engine draws: shapes, strokes, alpha through
+// A scene that exercises everything the engine draws: shapes, strokes, gradients, alpha through
 // groups, pictures (or their magenta stand-in), animated sprites, texts in English,
 // Polish, Turkish and Japanese, wrapping, alignment and clipping. The program shows
 // it until the game's own start-up takes over; screenshots of it prove the drawing.

@@ -160,6 +160,40 @@ TEST_P(DrawTest, StrokesOutlineWithoutFilling) {
   EXPECT_TRUE(near(at(250, 66), kBlack));
 }
 
+TEST_P(DrawTest, GradientRunsAcrossTheShapesOwnBox) {
+  struct Case {
+    pf::Gradient::Direction direction;
+    pf::Point nearFrom, nearTo;  // probes close to the start and the end edge
+  } cases[] = {
+      {pf::Gradient::Direction::Down, {60, 12}, {60, 108}},
+      {pf::Gradient::Direction::Up, {60, 108}, {60, 12}},
+      {pf::Gradient::Direction::Right, {12, 60}, {108, 60}},
+      {pf::Gradient::Direction::Left, {108, 60}, {12, 60}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(int(c.direction));
+    pf::resetStage();
+    auto bar = pf::newRect(nullptr, 10, 10, 100, 100);
+    bar->setFillGradient(kRed, kBlue, c.direction);
+    draw();
+    EXPECT_TRUE(near(at(int(c.nearFrom.x), int(c.nearFrom.y)), kRed, 12));
+    EXPECT_TRUE(near(at(int(c.nearTo.x), int(c.nearTo.y)), kBlue, 12));
+    EXPECT_TRUE(near(at(60, 60), {128, 0, 128, 255}, 8));
+  }
+  // Turned with its shape: a quarter turn makes "down" run right to left.
+  pf::resetStage();
+  auto turned = pf::newRect(nullptr, 10, 10, 100, 100);
+  turned->setFillGradient(kRed, kBlue);
+  turned->rotation = 90;
+  draw();
+  EXPECT_TRUE(near(at(108, 60), kRed, 12));
+  EXPECT_TRUE(near(at(12, 60), kBlue, 12));
+  // A fill colour set afterwards replaces the gradient.
+  turned->setFillColor(0, 255, 0);
+  draw();
+  EXPECT_TRUE(near(at(12, 60), kGreen));
+}
+
 TEST_P(DrawTest, ShapesPastTheEdgesOrBrokenDrawWhatIsVisibleAndNothingElse) {
   // Half off the left edge: the part inside still fills, winding included.
   auto left = pf::newCircle(nullptr, -10, 240, 50);
