@@ -21,6 +21,8 @@ EventPanel panelAt(const RaceSimulatorRecord& owner, float cx, float cy);
 
 // Height of the button bar along the panel's bottom edge.
 inline constexpr float kButtonBarHeight = 40;
+// Room the frame's heading and explanation take at the panel's top.
+inline constexpr float kFrameTextsHeight = 125;
 
 // A dialog button: reacts on release with the click sound; its label is a text of
 // its own so its colour can show whether it has anything to do.

@@ -72,7 +72,11 @@ pf::Ref<pf::TextObject> eventText(pf::Group* parent, const std::string& text, fl
   pf::Ref<pf::TextObject> t =
       pf::newText(parent, text, cx - boxWidth / 2, top, face, size, boxWidth, 0, pf::TextAlign::Center);
   t->fill = {0, 0, 0, 255};
-  if (boxWidth == 0) t->x = cx;
+  // Held by its top centre, so a longer or shorter text later stays in its place.
+  t->anchorX = 0.5f;
+  t->anchorY = 0;
+  t->x = cx;
+  t->y = top;
   return t;
 }
 

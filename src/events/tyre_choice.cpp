@@ -1,5 +1,7 @@
 // The tyre dialog: the compound for the start, or for the next pit stop, which it
 // requests for the following lap. Opened from the tyre box at any time.
+#include <algorithm>
+
 #include "events/event_parts.h"
 #include "platform/alert.h"
 #include "platform/audio.h"
@@ -20,7 +22,7 @@ namespace kv {
 namespace {
 
 constexpr int kRows = 5;
-constexpr float kRowHeight = 36;
+constexpr float kRowHeight = 50;  // at most
 constexpr float kTyreIconScale = 0.5f;
 
 // Row by row: its compound in the race and its explanation.
@@ -49,15 +51,17 @@ int fittedRow(int compound, const CalendarRace& race) {
 
 void buildTyreChoice(EventRecord& rec, RaceSimulatorRecord&, const SheetInfo& tyres, const EventPanel& p) {
   pf::Group* g = rec.Group.get();
-  const float top = p.bottom() - kButtonBarHeight - kRows * kRowHeight - 4;
+  const float listTop = p.top() + kFrameTextsHeight, listBottom = p.bottom() - kButtonBarHeight - 4;
+  const float rowHeight = std::min(kRowHeight, (listBottom - listTop) / kRows);
+  const float top = listBottom - kRows * rowHeight;
   for (int row = 1; row <= kRows; ++row) {
     EventRecord::TyreRow r;
     r.Index = row;
-    const float y = top + (row - 1) * kRowHeight;
-    r.Highlight = pf::newRect(g, p.left() + 6, y, p.w - 12, kRowHeight - 2);
+    const float y = top + (row - 1) * rowHeight;
+    r.Highlight = pf::newRect(g, p.left() + 6, y, p.w - 12, rowHeight - 2);
     r.Highlight->setFillColor(190, 215, 245);
     r.Highlight->isVisible = false;
-    r.Row.Button = pf::newTouchArea(g, p.left() + 6, y, p.w - 12, kRowHeight - 2);
+    r.Row.Button = pf::newTouchArea(g, p.left() + 6, y, p.w - 12, rowHeight - 2);
     r.Row.Button->name = "TyreRow" + std::to_string(row);
     r.Row.Button->onTouch = [row](const pf::TouchEvent& e) {
       if (e.phase == pf::TouchPhase::Ended) {
@@ -68,12 +72,20 @@ void buildTyreChoice(EventRecord& rec, RaceSimulatorRecord&, const SheetInfo& ty
     };
     r.Sprite = pf::newSprite(g, tyres.sheet, tyres.sequences);
     r.Sprite->x = p.left() + 26;
-    r.Sprite->y = y + kRowHeight / 2 - 1;
+    r.Sprite->y = y + rowHeight / 2 - 1;
     r.Sprite->scale(kTyreIconScale, kTyreIconScale);
-    r.Label = pf::newText(g, "", p.left() + 50, y + 3, font.bold, 12);
-    r.Description = pf::newText(g, "", p.left() + 50, y + 18, font.normal, 9, p.w - 90);
-    for (auto* t : {r.Label.get(), r.Description.get()}) t->fill = {0, 0, 0, 255};
-    r.Tick = pf::newImage(g, "images/Tick.png", p.right() - 30, y + 8, 20, 20);
+    const float textTop = y + rowHeight / 2 - 15;
+    r.Label = pf::newText(g, "", p.left() + 50, textTop, font.bold, 12);
+    r.Description = pf::newText(g, "", p.left() + 50, textTop + 15, font.normal, 9, p.w - 90);
+    for (auto* t : {r.Label.get(), r.Description.get()}) {
+      // Held by the top-left corner, so the texts filled in at opening line up on the left.
+      t->fill = {0, 0, 0, 255};
+      t->anchorX = t->anchorY = 0;
+      t->x = p.left() + 50;
+    }
+    r.Label->y = textTop;
+    r.Description->y = textTop + 15;
+    r.Tick = pf::newImage(g, "images/Tick.png", p.right() - 30, y + rowHeight / 2 - 11, 20, 20);
     r.Tick->isVisible = false;
     rec.Button[row] = r;
   }

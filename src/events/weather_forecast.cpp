@@ -54,7 +54,7 @@ void buildWeatherForecast(EventRecord& rec, RaceSimulatorRecord&, const SheetInf
   pf::Group* g = rec.Group.get();
   // Laid out upwards from the button bar, below the frame's explanation.
   const float barTop = p.bottom() - kButtonBarHeight;
-  const float boxTop = barTop - 18 - 112 - 6 - 70;
+  const float boxTop = std::min(p.top() + kFrameTextsHeight, barTop - 18 - 112 - 6 - 70);
   pf::Ref<pf::RectObject> upper = pf::newRoundedRect(g, p.left() + 8, boxTop, p.w - 16, 70, 6);
   upper->setFillColor(235, 240, 248);
   const float colL = p.cx - p.w / 4, colR = p.cx + p.w / 4;
@@ -70,7 +70,7 @@ void buildWeatherForecast(EventRecord& rec, RaceSimulatorRecord&, const SheetInf
   rec.NextLapTxt = eventText(g, "", colR, boxTop + 54, 9);
 
   const float lowTop = boxTop + 76;
-  pf::Ref<pf::RectObject> lower = pf::newRoundedRect(g, p.left() + 8, lowTop, p.w - 16, 112, 6);
+  pf::Ref<pf::RectObject> lower = pf::newRoundedRect(g, p.left() + 8, lowTop, p.w - 16, barTop - 18 - lowTop, 6);
   lower->setFillColor(235, 240, 248);
   rec.ForecastTextLabel = eventText(g, "", p.cx, lowTop + 3, 10, true);
   rec.ForecastText = eventText(g, "", p.cx, lowTop + 16, 9, false, p.w - 24);

@@ -7,6 +7,7 @@
 #include "../race/race_fixture.h"
 #include "events/event_services.h"
 #include "platform/input.h"
+#include "platform/toast.h"
 #include "race/headless_race.h"
 #include "race/race_setup.h"
 #include "race/standings.h"
@@ -15,6 +16,11 @@
 
 class EventRace : public RaceWorld {
  protected:
+  void SetUp() override {
+    RaceWorld::SetUp();
+    pf::resetToast();
+  }
+
   // Signs with a team and shows race raceNum of the year, its lap count changed when given.
   void showRaceOf(int year = 7, int teamNum = 3, int raceNum = 2, int laps = 0) {
     signWith(year, teamNum);

@@ -35,7 +35,7 @@ TEST_F(StartLights, APressBeforeTheFirstLightIsAJumpStartAndIsNotLost) {
   EXPECT_FALSE(lights().Group) << "the start lights are destroyed when closed";
   EXPECT_EQ(objRace.Flag.Status, flagStatusGreen);
   EXPECT_EQ(thePlayer.StartTimeBest, 0);
-  EXPECT_TRUE(pf::toastHistory().empty());
+  EXPECT_TRUE(pf::toastHistory().empty()) << pf::toastHistory().front();
 }
 
 TEST_F(StartLights, ReactionGradesAndBestStart) {
