@@ -224,6 +224,18 @@ struct SimulatorMessageDialog {
   bool ResultsShown = false;
   bool LeaveRequested = false;
   // ---- Widgets built by the race screen ----
+  pf::Ref<pf::DisplayObject> DimLayer;
+  pf::Ref<pf::TextObject> ButtonCancelTxt;
+  pf::Ref<pf::DisplayObject> ButtonLineHoriz, ButtonLineVert;
+  // Square off the pressed button's top corners inside the rounded pane.
+  pf::Ref<pf::DisplayObject> HilightSquare, HilightSquare2;
+  float xCenter = 0, xRight = 0, xWidth = 0, SmlHeight = 250;
+  int RaceIndex = 0;  // the race whose country the overlay shows and the share names
+  pf::Ref<pf::Group> RaceResultsOKButton;  // Done and the overlay's share icons
+  pf::Ref<pf::DisplayObject> ResultsFacebook, ResultsTwitter;
+  pf::Ref<pf::DisplayObject> RaceResultsFacebook, RaceResultsTwitter;  // the podium's own
+  pf::Ref<pf::DisplayObject> PodiumTouchArea;
+  bool PodiumDismissed = false;
   // ---- end of the race screen's block ----
 };
 
@@ -285,6 +297,10 @@ struct RaceSimulatorRecord {
   pf::Ref<pf::TextObject> Ticker;  // bottom line, always empty
 
   // ---- Widgets built by the race screen ----
+  pf::Ref<pf::DisplayObject> TitleBar;
+  pf::Ref<pf::DisplayObject> PauseButton, CloseButton;
+  pf::Ref<pf::DisplayObject> PositionArea, LapArea, WeatherArea;  // the boxes' touch areas
+  pf::Ref<pf::DisplayObject> FuelMeterImg;
   // ---- end of the race screen's block ----
 };
 

@@ -1,8 +1,7 @@
-// Race screen widgets, the screen's modal dialog with its results overlay, and
-// leaving the screen. Minimal version: the builders create the plain display
-// objects the race record needs, so a race runs and shows its state; the race
-// screen's own work completes the layout, art and touch handling on these entry
-// points and the record fields they fill.
+// The race screen's widget builders, its modal dialog with the results overlay and
+// the share, and leaving the screen. Each builder makes one widget, stores what
+// later code reads under the race record's fields and keeps no state of its own;
+// the race set-up composes the screen from them in a fixed order.
 #pragma once
 #include <string>
 #include <vector>
@@ -61,6 +60,14 @@ bool askQuitRace();
 bool retirePlayer();
 // A tap on a fuel-boost button: 10 litres from an owned slot while the tank stays below 100.
 bool useFuelBoost(int slot);
+// A release on the overlay's or the podium's share icon for "facebook" or "twitter":
+// saves the dialog as "screenshot.png" in the documents folder and hands it to the
+// share popup, or explains in an alert why it cannot.
+bool shareRaceResult(const std::string& service);
+// The share text: the player's place and the race the dialog shows.
+std::string shareMessage();
+// The first tap on the podium: podium out, classification and Done in.
+bool dismissPodium();
 
 bool hideSimulator();
 bool menuLoader();

@@ -1,0 +1,104 @@
+// One race frame on the full race screen, headless at 640 x 960 (twice the content
+// size): the tick (ticker glide, radio, flag, laps and their standings) and the
+// drawing of every widget. A frame should stay under 4 ms of CPU.
+#include <benchmark/benchmark.h>
+
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_image.h>
+
+#include <filesystem>
+#include <unistd.h>
+
+#include "database/db_access.h"
+#include "database/db_setup.h"
+#include "events/event_services.h"
+#include "platform/files.h"
+#include "platform/fonts.h"
+#include "platform/log.h"
+#include "platform/random.h"
+#include "platform/renderer.h"
+#include "race/flags.h"
+#include "race/headless_race.h"
+#include "race/race_setup.h"
+#include "race/season_store.h"
+#include "screen/screen_services.h"
+#include "shell/career_records.h"
+#include "shell/constants.h"
+#include "shell/game_state.h"
+#include "shell/load_data.h"
+#include "shell/season_record.h"
+#include "shell/startup.h"
+
+namespace {
+
+// The generated pictures sit in the build tree beside this program.
+std::string generatedResources() {
+  std::error_code ec;
+  const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+  return ec ? std::string("res") : (exe.parent_path() / "res").string();
+}
+
+struct World {
+  std::filesystem::path home;
+  bool ready = false;
+  World() {
+    home = std::filesystem::temp_directory_path() / ("kv-bench-screen-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(home);
+    std::filesystem::create_directories(home);
+    pf::setLogQuiet(true);
+    pf::setHomeDir(home.string());
+    pf::setResourceDirs({generatedResources(), KELVANOR_RES_DIR});
+    SDL_Init(0);
+    IMG_Init(IMG_INIT_PNG);
+    pf::initFonts();
+    kv::resetGameState();
+    kv::setVersionGlobals();
+    ready = kv::dbSetup() && kv::LoadData();
+  }
+  ~World() {
+    kv::closeDB();
+    std::filesystem::remove_all(home);
+  }
+};
+
+// A race of the latest year under way: lights out, every car running.
+void showRunningRace() {
+  const int year = 7, teamID = kv::theTeamsByNum[year][5].ID;
+  kv::theSeason.Salary = 100000;
+  kv::theSeason.ID = kv::createSeason(teamID, kv::theTeams[year][teamID].TeamMember[2].ID, year);
+  kv::thePlayer.Team = teamID;
+  kv::theSeason.RaceIndex = 2;
+  kv::showRace(2);
+  for (int i = 0; i < 101; ++i) kv::runFrame();
+  kv::startRace();
+  kv::hideEvent(kv::objRace);
+  kv::setRaceFlagStatus(kv::flagStatusGreen, kv::objRace);
+}
+
+void BM_RaceScreenFrame(benchmark::State& state) {
+  static World world;
+  if (!world.ready) {
+    state.SkipWithError("no database");
+    return;
+  }
+  pf::rng().seed64(7);
+  pf::SoftwareCanvas canvas(640, 960, true);
+  pf::setScreenRenderer(&canvas.renderer());
+  showRunningRace();
+  for (auto _ : state) {
+    // Events and the end of the race would stop the frame being a racing one.
+    if (kv::currEventType != 0) kv::hideEvent(kv::objRace);
+    if (kv::objRace.Laps.Curr >= kv::objRace.Laps.Num) kv::objRace.Laps.Curr = 1;
+    kv::runFrame();
+    canvas.renderer().drawStage();
+    SDL_RenderFlush(canvas.renderer().sdl());
+  }
+  state.counters["objects"] = 0;
+  pf::forEachObject(pf::stage(), [&](pf::DisplayObject&) { state.counters["objects"] += 1; });
+  pf::setScreenRenderer(nullptr);
+}
+BENCHMARK(BM_RaceScreenFrame)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

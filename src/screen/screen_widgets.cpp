@@ -1,0 +1,103 @@
+#include "screen/screen_widgets.h"
+
+#include "platform/audio.h"
+#include "screen/screen_services.h"
+#include "shell/career_records.h"
+#include "shell/constants.h"
+#include "shell/game_state.h"
+#include "shell/sounds_fonts.h"
+#include "shell/utilities.h"
+
+namespace kv {
+
+VisibleArea visibleArea() { return {virtualZeroX, virtualZeroY, virtualWidth, virtualHeight}; }
+
+pf::Ref<pf::TextObject> centredText(pf::Group* g, const std::string& text, float cx, float cy,
+                                    const std::string& fontName, float size, pf::Color colour) {
+  auto t = pf::newText(g, text, cx, cy, fontName, size);
+  t->x = cx;
+  t->y = cy;
+  t->fill = colour;
+  return t;
+}
+
+pf::Ref<pf::TextObject> boxText(pf::Group* g, const std::string& text, float cx, float cy, float w, float h,
+                                const std::string& fontName, float size, pf::TextAlign align, pf::Color colour) {
+  TextOptions o{cx, cy, w, h};
+  textAdjuster(o);
+  auto t = pf::newText(g, text, float(o.x), float(o.y), fontName, size, w, h, align);
+  t->fill = colour;
+  return t;
+}
+
+pf::TextAlign languageAlign() { return thePlayer.Language == "jp" ? pf::TextAlign::Left : pf::TextAlign::Center; }
+
+pf::Ref<pf::RectObject> centredRect(pf::Group* g, float cx, float cy, float w, float h) {
+  return pf::newRect(g, cx - w / 2, cy - h / 2, w, h);
+}
+
+pf::Ref<pf::ImageObject> centredImage(pf::Group* g, const std::string& path, float cx, float cy, float w, float h) {
+  return pf::newImage(g, path, cx - w / 2, cy - h / 2, w, h);
+}
+
+void playClick() { pf::play(sfxHolder.ClickSound, {.channel = sndChannelUI}); }
+
+void onRelease(pf::DisplayObject* obj, std::function<void()> action) {
+  if (!obj) return;
+  obj->onTouch = [action = std::move(action)](const pf::TouchEvent& e) {
+    if (e.phase == pf::TouchPhase::Ended) {
+      playClick();
+      action();
+    }
+    return true;
+  };
+}
+
+void swallowTouches(pf::DisplayObject* obj) {
+  if (!obj) return;
+  obj->onTouch = [](const pf::TouchEvent&) { return true; };
+  obj->onTap = [](const pf::TapEvent&) { return true; };
+}
+
+pf::Ref<pf::DisplayObject> buildCircle(pf::Group& g, float x, float y, float w, float h, pf::Color fill) {
+  auto touch = centredRect(&g, x, y, w, h);
+  touch->alpha = 0;
+  touch->isHitTestable = true;
+  auto circle = pf::newCircle(&g, x, y, h / 2);
+  circle->setFillColor(fill.r, fill.g, fill.b);
+  circle->alpha = 0.8f;
+  circle->setStrokeColor(255, 255, 255);
+  circle->strokeWidth = 2;
+  return touch;
+}
+
+pf::Ref<pf::TextObject> buildCircularBox(pf::Group& g, float x, float y, float w, float h, const std::string& caption,
+                                         const std::string& value, pf::Color fill, pf::Ref<pf::DisplayObject>* area) {
+  auto touch = buildCircle(g, x, y, w, h, fill);
+  centredText(&g, caption, x, y + h / 4, font.normal, 10, {255, 255, 255, 255});
+  auto valueText = centredText(&g, value, x, y - h / 10, font.bold, 18, {255, 255, 255, 255});
+  if (area) *area = touch;
+  return valueText;
+}
+
+std::vector<pf::SpriteSequence> numberedSequences(int count) {
+  std::vector<pf::SpriteSequence> seqs;
+  for (int i = 1; i <= count; ++i) seqs.push_back(frameSequence(std::to_string(i), i));
+  return seqs;
+}
+
+std::vector<pf::SpriteSequence> namedSequences(const std::vector<std::string>& names) {
+  std::vector<pf::SpriteSequence> seqs;
+  int i = 1;
+  for (const auto& n : names) seqs.push_back(frameSequence(n, i++));
+  return seqs;
+}
+
+pf::Ref<pf::SpriteObject> sheetSprite(pf::Group* g, const SheetInfo& sheet, float cx, float cy) {
+  auto s = pf::newSprite(g, sheet.sheet, sheet.sequences);
+  s->x = cx;
+  s->y = cy;
+  return s;
+}
+
+}  // namespace kv

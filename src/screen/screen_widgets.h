@@ -1,0 +1,62 @@
+// Small makers the race screen's builders share: centred texts, text boxes placed
+// from their centre, touch handlers that act on release with the click, touch
+// blockers, circular boxes and sprite-sheet sequences. They keep no state.
+#pragma once
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/display.h"
+
+namespace kv {
+
+struct SheetInfo;
+
+// The visible area in content units.
+struct VisibleArea {
+  float left, top, width, height;
+  float centreX() const { return left + width / 2; }
+  float centreY() const { return top + height / 2; }
+  float right() const { return left + width; }
+  float bottom() const { return top + height; }
+};
+VisibleArea visibleArea();
+
+// A one-line text whose centre is (cx, cy).
+pf::Ref<pf::TextObject> centredText(pf::Group* g, const std::string& text, float cx, float cy,
+                                    const std::string& fontName, float size, pf::Color colour = {0, 0, 0, 255});
+// A multi-line text box of w x h whose centre is (cx, cy), placed through textAdjuster.
+pf::Ref<pf::TextObject> boxText(pf::Group* g, const std::string& text, float cx, float cy, float w, float h,
+                                const std::string& fontName, float size, pf::TextAlign align,
+                                pf::Color colour = {0, 0, 0, 255});
+// Centred text, or left-aligned for Japanese, whose lines read better that way.
+pf::TextAlign languageAlign();
+
+// A rectangle of w x h centred on (cx, cy).
+pf::Ref<pf::RectObject> centredRect(pf::Group* g, float cx, float cy, float w, float h);
+pf::Ref<pf::ImageObject> centredImage(pf::Group* g, const std::string& path, float cx, float cy, float w, float h);
+
+// Plays the click on the interface channel.
+void playClick();
+// A control acting on release: every phase is swallowed, "ended" plays the click and
+// runs the action.
+void onRelease(pf::DisplayObject* obj, std::function<void()> action);
+// Takes every touch and tap that reaches it, so nothing beneath can be used.
+void swallowTouches(pf::DisplayObject* obj);
+
+// The circle of a circular box on its touchable invisible w x h area; returns the area.
+pf::Ref<pf::DisplayObject> buildCircle(pf::Group& g, float x, float y, float w, float h, pf::Color fill);
+// A circular box (position, lap, weather): a touchable invisible w x h area centred
+// on (x, y) with a circle as tall as the box, the caption under the centre and the
+// value above it. Returns the value text; the area goes to *area when asked.
+pf::Ref<pf::TextObject> buildCircularBox(pf::Group& g, float x, float y, float w, float h, const std::string& caption,
+                                         const std::string& value, pf::Color fill,
+                                         pf::Ref<pf::DisplayObject>* area = nullptr);
+
+// One-frame sequences named "1".."count", or by the given names in frame order.
+std::vector<pf::SpriteSequence> numberedSequences(int count);
+std::vector<pf::SpriteSequence> namedSequences(const std::vector<std::string>& names);
+// A sprite of a sheet centred on (cx, cy), showing its first sequence.
+pf::Ref<pf::SpriteObject> sheetSprite(pf::Group* g, const SheetInfo& sheet, float cx, float cy);
+
+}  // namespace kv

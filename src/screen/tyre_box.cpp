@@ -1,0 +1,53 @@
+// The tyre box: the fitted compound's icon and name, the wear meter with the tread
+// left, and the pit button; the icon and the button open the tyre choice.
+#include "events/event_services.h"
+#include "screen/screen_services.h"
+#include "screen/screen_widgets.h"
+#include "shell/constants.h"
+#include "shell/dictionary.h"
+#include "shell/game_state.h"
+#include "shell/sounds_fonts.h"
+
+namespace kv {
+
+bool buildSimulatorTyreBox(pf::Group& group, RaceSimulatorRecord& rec, float x, float y, const SheetInfo& tyres,
+                           const SheetInfo&) {
+  TyreBox& t = rec.Tyre;
+  t.Group = pf::newGroup(&group);
+  pf::Group* g = t.Group.get();
+  // The square the dial mask cuts; it stays invisible and only gives the box its extent.
+  t.Background = centredRect(g, x, y, 115, 115);
+  t.Background->alpha = 0;
+  t.Sprite = sheetSprite(g, tyres, x - 10, y - 10);
+  t.Sprite->xScale = t.Sprite->yScale = 1.3f * 0.6f;  // the 60 px frame at the box's scale
+  const float meterX = x + 36, meterY = y - 14;
+  t.MeterBg = centredRect(g, meterX, meterY, 25, 44);
+  t.MeterBg->setFillColor(150, 150, 150);
+  t.MeterUsage = centredRect(g, meterX, meterY, 25, 44);
+  t.MeterUsage->setFillColor(255, 140, 0);
+  auto pit = centredImage(g, "images/PitButton.png", meterX, meterY + 22 + 19, 38, 38);
+  pit->xScale = pit->yScale = 0.9f;
+  t.PitButton = pit;
+  t.NameDisplayTxt = centredText(g, "TyreName", x - 10, y + 22, font.bold, 10, {255, 255, 255, 255});
+  t.StatusDisplayTxt = centredText(g, "100%", meterX, meterY, font.bold, 9);
+  centredText(g, getText("Race:08"), x, y + 35, font.normal, 10, {255, 255, 255, 255});
+  for (pf::DisplayObject* target : {static_cast<pf::DisplayObject*>(t.Sprite.get()), t.PitButton.get()}) {
+    target->onTouch = [&rec](const pf::TouchEvent& e) {
+      if (e.phase != pf::TouchPhase::Ended) return true;
+      // In qualifying the tyre is chosen only while the run is being set up.
+      if (myGameStatus == gameStatusQual) return true;
+      playClick();
+      showEvent(eventTypeTyre, rec);
+      return true;
+    };
+  }
+  return true;
+}
+
+bool updateTyreBox(RaceSimulatorRecord&) {
+  // The box follows a chosen tyre set on the qualifying screen only; a race's box is
+  // kept current by the lap model.
+  return true;
+}
+
+}  // namespace kv
