@@ -210,6 +210,7 @@ TEST_F(AppRun, BadScriptStopsBeforeTheFirstFrame) {
 }
 
 TEST_F(AppRun, WindowEventsArriveAsTouchesAndKeysInContentUnits) {
+  setenv("SDL_VIDEODRIVER", "dummy", 0);  // a window without a screen, unless one is asked for
   // A tall window: two pixels a unit, 160 spare pixels (80 units) above the content area.
   config_.headless = false;
   config_.audio = false;
@@ -261,6 +262,7 @@ TEST_F(AppRun, WindowEventsArriveAsTouchesAndKeysInContentUnits) {
 }
 
 TEST_F(AppRun, ResizedWindowKeepsTheContentLetterboxed) {
+  setenv("SDL_VIDEODRIVER", "dummy", 0);
   config_.headless = false;
   config_.audio = false;
   config_.frames = 8;
