@@ -65,7 +65,8 @@ bool exitRequested();
 // The frame being run, counting from 1 (0 before the loop starts).
 int64_t currentFrame();
 
-// Window pixel to content coordinates under the current letterbox.
+// Window coordinates (points, as SDL mouse events give them) to content
+// coordinates under the current letterbox.
 Point windowToContent(float px, float py);
 
 }  // namespace pf
