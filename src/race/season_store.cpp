@@ -25,13 +25,14 @@ bool writePlayerRow() {
                  p.EngineerUpgradeStart, p.EngineerLevel, p.Bux, p.Cash, p.DriveMode, p.StartTimeBest);
 }
 
-bool writeOfferFlags(int yearID) {
-  auto y = theTeams.find(yearID);
-  if (y == theTeams.end()) return true;
-  for (const auto& [id, team] : y->second)
-    if (!queryDB(0, "UPDATE ovTeamYear SET OfferActive = ? WHERE TeamID = ? AND YearID = ?", team.OfferActive ? 1 : 0,
-                 id, yearID))
-      return false;
+// The offer flags of every season year: an offer unlocked on the offer screen for a
+// year other than the season's stays unlocked (the offer screen may show any year).
+bool writeOfferFlags() {
+  for (const auto& [yearID, teams] : theTeams)
+    for (const auto& [id, team] : teams)
+      if (!queryDB(0, "UPDATE ovTeamYear SET OfferActive = ? WHERE TeamID = ? AND YearID = ?",
+                   team.OfferActive ? 1 : 0, id, yearID))
+        return false;
   return true;
 }
 
@@ -81,7 +82,7 @@ bool saveSeason() {
   if (theSeason.YearID == 0) {
     // No season yet (the offer screen of a fresh run): only the offers and the player.
     DbTransaction tx;
-    if (!tx.ok() || !writeOfferFlags(yearIDDefault) || !writePlayerRow() || !tx.commit()) return false;
+    if (!tx.ok() || !writeOfferFlags() || !writePlayerRow() || !tx.commit()) return false;
     tagPlayerForNotifications();
     return true;
   }
@@ -119,7 +120,7 @@ bool saveSeason() {
     ok = queryDB(0, "UPDATE ovSeasonDriver SET Points = ? WHERE SeasonID = ? AND DriverID = ?", e.Points,
                  theSeason.ID, t->TeamMember.items()[size_t(e.DriverIndex - 1)].ID);
   }
-  ok = ok && writeOfferFlags(Y) && writePlayerRow();
+  ok = ok && writeOfferFlags() && writePlayerRow();
   if (!ok || !tx.commit()) {
     pf::log("saveSeason: the season was not saved; the stored season is unchanged");
     return false;

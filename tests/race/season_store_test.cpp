@@ -190,3 +190,16 @@ TEST_F(SeasonStore, PointsFollowADriverTheEditorMoved) {
   EXPECT_EQ(entry(otherTeam, 1), 0);              // the moved driver brings his stored points (none)
   EXPECT_EQ(theSeason.WorldChamps.size(), theYears[7].NumDrivers);
 }
+
+TEST_F(SeasonStore, AnOfferUnlockedForAnotherYearIsStored) {
+  signWith(7, 2);
+  const int team = theTeamsByNum[3][theTeamsByNum[3].size()].ID;
+  theTeams[3][team].OfferActive = true;
+  ASSERT_TRUE(saveSeason());
+  EXPECT_EQ(number("SELECT OfferActive FROM ovTeamYear WHERE TeamID = ? AND YearID = 3", {dbValue(team)}), 1);
+  // Without a season yet (a fresh run on the offer screen) the offers are stored too.
+  theSeason = SeasonRecord{};
+  theTeams[5][theTeamsByNum[5][1].ID].OfferActive = true;
+  ASSERT_TRUE(saveSeason());
+  EXPECT_EQ(number("SELECT OfferActive FROM ovTeamYear WHERE TeamID = ? AND YearID = 5", {dbValue(theTeamsByNum[5][1].ID)}), 1);
+}
