@@ -77,7 +77,9 @@ void buildLanguagePanel(MenuDialogRecord& d) {
     setFill(bar, kMidGrey);
     auto label = centredText(content, theLanguages[i].nameNative, kPanelWidth / 2, cy, font.bold, 14);
     label->setFillColor(255, 255, 255);
+    // Inside a scroll view the text on top must answer too, or the view takes the touch.
     onRelease(bar.get(), [i] { selectLanguage(i); });
+    onRelease(label.get(), [i] { selectLanguage(i); });
     d.LanguageButtons.push_back(bar);
   }
 }

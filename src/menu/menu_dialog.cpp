@@ -163,14 +163,17 @@ void showPressedLook(MenuDialogRecord& d, pf::Ref<pf::RectObject>& button, int i
   }
 }
 
-void closeLater() {
-  const int seen = openings;
-  pf::performWithDelay(1, [seen] {
-    if (openings == seen) hideMenuDialog();
+// Hides the dialog a moment after OK, unless OK's own follow-up opened another
+// (the language question after what's new, a hint after a rebuild).
+void closeLater(int openingsAtOK) {
+  if (openings != openingsAtOK) return;
+  pf::performWithDelay(1, [openingsAtOK] {
+    if (openings == openingsAtOK) hideMenuDialog();
   });
 }
 
 void okAction(MenuDialogRecord& d) {
+  const int openingsAtOK = openings;
   showCarSprite(d.CarSprite, 0, 0);
   thePlayer.NewMessageCarIndex = 0;
   const int type = d.OKType;
@@ -216,7 +219,7 @@ void okAction(MenuDialogRecord& d) {
     default:
       break;
   }
-  closeLater();
+  closeLater(openingsAtOK);
 }
 
 bool okListener(const pf::TouchEvent& e) {

@@ -144,8 +144,13 @@ ChampsRow buildChampsRow(pf::Group* content, int k, bool constructors) {
   }
   r.NameTxt = menuText(content, "", r.xValueName, top + 1, font.normal, 10, 80);
   r.PointsTxt = menuText(content, "", 0, top + 1, font.bold, 10, kColumnWidth - 4, pf::TextAlign::Right);
-  if (constructors) onRelease(r.BgRect.get(), [k] { openTeamInfo(k); });
-  else onRelease(r.BgRect.get(), {}, false);
+  // The texts on top of the band answer too, or the scroll view would take the touch.
+  for (pf::DisplayObject* o : {static_cast<pf::DisplayObject*>(r.BgRect.get()), static_cast<pf::DisplayObject*>(r.PositionTxt.get()),
+                               static_cast<pf::DisplayObject*>(r.NameTxt.get()), static_cast<pf::DisplayObject*>(r.PointsTxt.get()),
+                               static_cast<pf::DisplayObject*>(r.UpgradeIndicator.get()),
+                               static_cast<pf::DisplayObject*>(r.UpgradeCount.get())}) {
+    if (constructors) onRelease(o, [k] { openTeamInfo(k); });
+  }
   return r;
 }
 

@@ -38,6 +38,10 @@ class MenuWorld : public ::testing::Test {
  protected:
   static std::filesystem::path& root() {
     static std::filesystem::path r = std::filesystem::temp_directory_path() / ("kv-menu-" + std::to_string(::getpid()));
+    // The shared first build goes when the test program ends.
+    static struct Cleanup {
+      ~Cleanup() { std::filesystem::remove_all(r); }
+    } cleanup;
     return r;
   }
 
