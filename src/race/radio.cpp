@@ -51,8 +51,9 @@ void showYellowLapRadio() {
   resetTurnMessageLocation(objRace);
 }
 
-// The strip's text is one line: its measured width, without laying out lines.
-float lineWidth(const pf::TextObject& t) { return t.boxWidth > 0 ? t.contentWidth() : t.measuredWidth() * t.xScale; }
+// A boxed text is as wide as its box; a free one as its one line. Neither needs the
+// text laid out in lines, which would allocate on every lap.
+float lineWidth(const pf::TextObject& t) { return (t.boxWidth > 0 ? t.boxWidth : t.measuredWidth()) * t.xScale; }
 
 bool resetTurnMessageLocation(TurnPanel& turn, int clockNow) {
   auto* text = turn.DisplayTxt.get();

@@ -25,7 +25,7 @@ void showGreenLapRadio();
 // End of a yellow lap: show the pending message and drop its rank.
 void showYellowLapRadio();
 
-// The width of a one-line text (the strip's), measured without laying out lines.
+// The width of the strip's text (its box, or its one line), without laying out lines.
 float lineWidth(const pf::TextObject& t);
 // Places the strip's text just right of its background and starts a fly-in.
 bool resetTurnMessageLocation(TurnPanel& turn, int clockNow);
