@@ -36,6 +36,8 @@ List1<pf::Ref<pf::SpriteObject>> buildCarSprites(pf::Group* parent, float cx, fl
 // Shows the year's sprite on the image index's frame and hides the others.
 void showCarSprite(List1<pf::Ref<pf::SpriteObject>>& sprites, int yearID, int imageIndex);
 void setText(const pf::Ref<pf::TextObject>& t, const std::string& text);
+// Sets a one-line text, shortened with a full stop when it is wider than maxWidth.
+void setFittedText(const pf::Ref<pf::TextObject>& t, const std::string& text, float maxWidth);
 template <class T>
 void setVisible(const pf::Ref<T>& r, bool on) {
   if (auto* o = r.get()) o->isVisible = on;

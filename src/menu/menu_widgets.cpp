@@ -126,6 +126,23 @@ void setText(const pf::Ref<pf::TextObject>& t, const std::string& text) {
   if (auto* o = t.get(); o && o->text() != text) o->setText(text);
 }
 
+void setFittedText(const pf::Ref<pf::TextObject>& t, const std::string& text, float maxWidth) {
+  auto* o = t.get();
+  if (!o) return;
+  std::string shown = text;
+  auto width = [o](const std::string& s) { return pf::textMeasurer().width(o->font, o->size, s); };
+  if (width(shown) > maxWidth) {
+    // Drop whole characters from the end until the text and its full stop fit.
+    while (!shown.empty() && width(shown + ".") > maxWidth) {
+      size_t cut = shown.size() - 1;
+      while (cut > 0 && (static_cast<unsigned char>(shown[cut]) & 0xC0) == 0x80) --cut;
+      shown.erase(cut);
+    }
+    shown += ".";
+  }
+  setText(t, shown);
+}
+
 float screenLeft() { return virtualZeroX; }
 float screenTop() { return virtualZeroY; }
 float screenWidth() { return virtualWidth; }

@@ -29,6 +29,7 @@ constexpr int kConstructorRows = 11;
 constexpr float kRowPitch = 16;
 constexpr float kColumnWidth = 130;
 constexpr long long kCashTradePrice = 50000;
+constexpr float kNameWidth = 78;  // room between the name's left edge and the points
 
 FieldRecord menuEventFields() {
   return {{"RaceNum", theSeason.RaceIndex}, {"SeasonCount", completedSeasonCount()}, {"Cash", thePlayer.Cash}};
@@ -142,7 +143,7 @@ ChampsRow buildChampsRow(pf::Group* content, int k, bool constructors) {
     r.UpgradeCount = centredText(content, "", 24, top + kRowPitch / 2 - 0.5f, font.bold, 8);
     r.UpgradeCount->setFillColor(255, 255, 255);
   }
-  r.NameTxt = menuText(content, "", r.xValueName, top + 1, font.normal, 10, 80);
+  r.NameTxt = menuText(content, "", r.xValueName, top + 1, font.normal, 10, kNameWidth);
   r.PointsTxt = menuText(content, "", 0, top + 1, font.bold, 10, kColumnWidth - 4, pf::TextAlign::Right);
   // The texts on top of the band answer too, or the scroll view would take the touch.
   for (pf::DisplayObject* o : {static_cast<pf::DisplayObject*>(r.BgRect.get()), static_cast<pf::DisplayObject*>(r.PositionTxt.get()),
@@ -399,7 +400,7 @@ bool showChampionshipTables() {
                             : (team && team->TeamMember.has(e.DriverIndex) ? team->TeamMember[e.DriverIndex].NameShort
                                                                            : std::string());
     setText(r.PositionTxt, std::to_string(k));
-    setText(r.NameTxt, name);
+    setFittedText(r.NameTxt, name, kNameWidth);
     setText(r.PointsTxt, std::to_string(e.Points));
     setFill(r.BgRect, mine ? kMenuBlue : kWhite);
     setAlpha(r.BgRect, mine ? 0.5f : 0.3f);
@@ -424,7 +425,7 @@ bool showChampionshipTables() {
     r.teamInfoTitle = e.Name;
     r.teamInfoString = list.empty() ? "" : "\n" + list;
     setText(r.PositionTxt, std::to_string(k));
-    setText(r.NameTxt, e.Name);
+    setFittedText(r.NameTxt, e.Name, kNameWidth - 14);
     setText(r.PointsTxt, std::to_string(e.Points));
     setVisible(r.UpgradeIndicator, running > 0);
     setVisible(r.UpgradeCount, running > 0);

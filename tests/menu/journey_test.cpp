@@ -1,0 +1,119 @@
+// The real program, headless, driven by a script from a fresh documents folder:
+// language, name, the test-drive offer skipped, an offer accepted, the first race
+// started, run and left through its results, a Bux trade on the season menu and
+// back to the top menu; then the database it leaves behind is checked.
+#include <gtest/gtest.h>
+
+#include <sqlite3.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class Journey : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    home_ = fs::temp_directory_path() / ("kv-journey-" + std::to_string(::getpid()));
+    fs::remove_all(home_);
+    fs::create_directories(home_);
+  }
+  void TearDown() override { fs::remove_all(home_); }
+
+  // Runs the game on the script; returns its exit status and keeps its output.
+  int run(const std::string& script, int frames) {
+    const fs::path file = home_ / "journey.txt";
+    std::ofstream(file) << script;
+    const fs::path out = home_ / "out.log";
+    const std::string cmd = std::string("\"") + KELVANOR_BINARY + "\" --headless --seed 3 --frames " +
+                            std::to_string(frames) + " --home \"" + home_.string() + "\" --script \"" +
+                            file.string() + "\" > \"" + out.string() + "\" 2>&1";
+    const int status = std::system(cmd.c_str());
+    std::ifstream in(out);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    output_ = ss.str();
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+
+  // The first column of the first row of a query on the game's database, as text.
+  std::string value(const std::string& sql) {
+    sqlite3* db = nullptr;
+    std::string result = "<no row>";
+    if (sqlite3_open_v2((home_ / "documents" / "OV.db").c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+      sqlite3_stmt* st = nullptr;
+      if (sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW) {
+        const unsigned char* t = sqlite3_column_text(st, 0);
+        result = t ? reinterpret_cast<const char*>(t) : "<null>";
+      }
+      sqlite3_finalize(st);
+    }
+    sqlite3_close(db);
+    return result;
+  }
+  long long number(const std::string& sql) { return std::atoll(value(sql).c_str()); }
+  int occurrences(const std::string& part) const {
+    int n = 0;
+    for (size_t at = output_.find(part); at != std::string::npos; at = output_.find(part, at + 1)) ++n;
+    return n;
+  }
+
+  fs::path home_;
+  std::string output_;
+};
+
+TEST_F(Journey, FirstRunOfferRaceAndBackToTheSeasonMenu) {
+  std::string script =
+      "10 tapname Languageen\n"
+      "15 tapname ButtonOK\n"
+      "25 tapname PlayerNameTapArea\n"
+      "30 text Ann O'Hara\n"
+      "35 key return\n"
+      "40 tapname FirstTimeContinueButton\n"
+      "50 tapname DriverTestSkipButton\n"
+      "60 tapname AcceptButton1\n"       // the last team in team order
+      "110 tapname RaceButton\n"
+      "111 tapname RaceButton\n"         // a second tap within the hand-over asks for nothing
+      "900 tapname DialogOK\n"           // the first race's tip
+      "905 tapname StartButton\n"
+      "1300 tapname StartPedal\n";
+  // The race's questions and its results are answered where their right-hand
+  // button stands, as often as they come.
+  for (int f = 1400; f <= 12000; f += 45) script += std::to_string(f) + " tap 236 445\n";
+  script += "12500 tapname ButtonOK\n";  // the first season's tip on the season menu
+  const std::string trade =
+      "12610 tapname BuxTradeButton\n"
+      "12630 tapname ButtonBuy\n"
+      "12660 tapname MenuButtonTop\n";
+  // The same run without the trade, for the money it leaves.
+  ASSERT_EQ(run(script, 12700), 0) << output_.substr(output_.size() > 3000 ? output_.size() - 3000 : 0);
+  const long long cashAfterRace = number("SELECT Cash FROM ovPlayer");
+  const long long buxAfterRace = number("SELECT Bux FROM ovPlayer");
+  fs::remove_all(home_ / "documents");
+  ASSERT_EQ(run(script + trade, 12700), 0) << output_.substr(output_.size() > 3000 ? output_.size() - 3000 : 0);
+
+  EXPECT_EQ(occurrences("###### levelLoader() RACE ######"), 1);
+  EXPECT_EQ(value("SELECT Name FROM ovPlayer"), "Ann O'Hara");
+  EXPECT_EQ(value("SELECT Language FROM ovPlayer"), "en");
+  EXPECT_EQ(number("SELECT HasSeenIntro FROM ovPlayer"), 1);
+  EXPECT_EQ(number("SELECT COUNT(*) FROM ovSeason"), 1);
+  EXPECT_EQ(number("SELECT YearID FROM ovSeason"), 7);
+  EXPECT_EQ(number("SELECT RaceIndex FROM ovSeason"), 2);  // the first race is run and saved
+  EXPECT_EQ(number("SELECT Complete FROM ovSeason"), 0);
+  EXPECT_EQ(value("SELECT t.Name FROM ovSeason s JOIN ovTeamYear t ON t.TeamID = s.TeamID AND t.YearID = 7"),
+            value("SELECT Name FROM ovTeamYear WHERE YearID = 7 ORDER BY TeamOrder DESC LIMIT 1"));
+  EXPECT_GT(number("SELECT Salary FROM ovSeason"), 0);
+  EXPECT_GT(number("SELECT SUM(Points) FROM ovSeasonDriver"), 0);
+  // The race paid the player; the Bux trade after it added 50,000 for one Bux.
+  EXPECT_GT(cashAfterRace, 0);
+  EXPECT_EQ(number("SELECT Cash FROM ovPlayer"), cashAfterRace + 50000);
+  EXPECT_EQ(number("SELECT Bux FROM ovPlayer"), buxAfterRace - 1);
+}
+
+}  // namespace
