@@ -75,7 +75,14 @@ void showRunningRace() {
   kv::setRaceFlagStatus(kv::flagStatusGreen, kv::objRace);
 }
 
-void BM_RaceScreenFrame(benchmark::State& state) {
+// A racing frame: events and the end of the race would stop it being one.
+void keepRacing() {
+  if (kv::currEventType != 0) kv::hideEvent(kv::objRace);
+  if (kv::objRace.Laps.Curr >= kv::objRace.Laps.Num) kv::objRace.Laps.Curr = 1;
+}
+
+// Runs the race screen in its benchmark: tick, draw or both per iteration.
+void raceScreenFrames(benchmark::State& state, bool tick, bool draw) {
   static World world;
   if (!world.ready) {
     state.SkipWithError("no database");
@@ -86,18 +93,27 @@ void BM_RaceScreenFrame(benchmark::State& state) {
   pf::setScreenRenderer(&canvas.renderer());
   showRunningRace();
   for (auto _ : state) {
-    // Events and the end of the race would stop the frame being a racing one.
-    if (kv::currEventType != 0) kv::hideEvent(kv::objRace);
-    if (kv::objRace.Laps.Curr >= kv::objRace.Laps.Num) kv::objRace.Laps.Curr = 1;
-    kv::runFrame();
-    canvas.renderer().drawStage();
-    SDL_RenderFlush(canvas.renderer().sdl());
+    keepRacing();
+    if (tick) kv::runFrame();
+    if (draw) {
+      canvas.renderer().drawStage();
+      SDL_RenderFlush(canvas.renderer().sdl());
+    }
   }
-  state.counters["objects"] = 0;
-  pf::forEachObject(pf::stage(), [&](pf::DisplayObject&) { state.counters["objects"] += 1; });
+  double objects = 0;
+  pf::forEachObject(pf::stage(), [&](pf::DisplayObject&) { objects += 1; });
+  state.counters["objects"] = objects;
   pf::setScreenRenderer(nullptr);
+  kv::groupRace.remove();
+  kv::objRace.RaceBgGroup.remove();
 }
+
+void BM_RaceScreenFrame(benchmark::State& state) { raceScreenFrames(state, true, true); }
+void BM_RaceScreenTickOnly(benchmark::State& state) { raceScreenFrames(state, true, false); }
+void BM_RaceScreenDrawOnly(benchmark::State& state) { raceScreenFrames(state, false, true); }
 BENCHMARK(BM_RaceScreenFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RaceScreenTickOnly)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RaceScreenDrawOnly)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

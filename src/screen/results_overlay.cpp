@@ -115,25 +115,27 @@ void buildResultsOverlay(SimulatorMessageDialog& d, pf::Group& dialogGroup, int 
   d.RaceResultsRect->isVisible = false;
   r->isVisible = false;
 
-  // The texts lie in the dialog group above the overlay.
+  // The texts lie in the dialog group above the overlay: the summary over the results
+  // frame, the place just under it, then two columns of caption and amount.
   const float rectTop = v.centreY() + 60 - 114;
   const float lift = device.isTall ? 20 : 0;
-  const float summaryY = rectTop - 92 - lift, cx = v.centreX();
+  const float summaryTop = rectTop - 100 - lift, baseLine = summaryTop + 15, cx = v.centreX();
   const float boxW = v.width * 0.85f;
-  auto text = [&](float x, float y, bool amount) {
-    return boxText(&dialogGroup, "", x, y + 40, boxW, 80, amount ? font.bold : font.italic, amount ? 16 : 12,
-                   languageAlign(), {255, 255, 255, 255});
+  auto text = [&](float x, float centreY, bool amount) {
+    const float lineHalf = amount ? 9.5f : 7.5f;  // the box's first line sits on centreY
+    return boxText(&dialogGroup, "", x, centreY - lineHalf + 40, boxW, 80, amount ? font.bold : font.italic,
+                   amount ? 16 : 12, languageAlign(), {255, 255, 255, 255});
   };
-  d.ResultsLabel = text(cx, summaryY, false);
-  d.PositionLabel = text(cx, summaryY + 16, false);
+  d.ResultsLabel = text(cx, summaryTop + 7.5f, false);
+  d.PositionLabel = text(cx, baseLine + 8, false);
   const float leftX = cx * 2 / 3, rightX = cx * 4 / 3;
-  const float heights[4] = {20, 35, 50, 65};
+  const float below[4] = {20, 35, 50, 65};
   pf::Ref<pf::TextObject>* left[4] = {&d.PayString, &d.PayValue, &d.WinningsString, &d.WinningsValue};
   pf::Ref<pf::TextObject>* right[4] = {&d.PointsString, &d.PointsValue, &d.BuxString, &d.BuxValue};
   for (int k = 0; k < 4; ++k) {
     const bool amount = k % 2 == 1;
-    *left[k] = text(leftX, summaryY + heights[k] + (amount ? 2 : 14), amount);
-    *right[k] = text(rightX, summaryY + heights[k] + (amount ? 2 : 14), amount);
+    *left[k] = text(leftX, baseLine + below[k], amount);
+    *right[k] = text(rightX, baseLine + below[k], amount);
   }
   for (auto* t : resultTexts(d)) setVisibleOf(*t, false);
 

@@ -79,6 +79,8 @@ bool buildSimulatorVertTicker(pf::Group& group, RaceSimulatorRecord& rec, float 
     g->x = v.left;
     g->y = rec.TickerVBase + float(i - 1) * 19;
     buildExtraPane(row, g, h, tyres);
+    // A race never slides the pane out: it would only be drawn behind the plate.
+    row.ExtraPaneGroup->isVisible = false;
     auto plate = pf::newPolygon(g, 0, 0, {0, 0, kPlateWidth, 0, 77, h, 0, h});
     plate->x = kPlateWidth / 2;
     plate->y = h / 2;

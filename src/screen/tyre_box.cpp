@@ -19,8 +19,9 @@ bool buildSimulatorTyreBox(pf::Group& group, RaceSimulatorRecord& rec, float x, 
   t.Background = centredRect(g, x, y, 115, 115);
   t.Background->alpha = 0;
   t.Sprite = sheetSprite(g, tyres, x - 10, y - 10);
-  t.Sprite->xScale = t.Sprite->yScale = 1.3f * 0.6f;  // the 60 px frame at the box's scale
-  const float meterX = x + 36, meterY = y - 14;
+  t.Sprite->xScale = t.Sprite->yScale = 1.3f;
+  // Right of the icon the wear meter, its fill growing from the bottom; the pit button under it.
+  const float meterX = x + 42, meterY = y - 10;
   t.MeterBg = centredRect(g, meterX, meterY, 25, 44);
   t.MeterBg->setFillColor(150, 150, 150);
   t.MeterUsage = centredRect(g, meterX, meterY, 25, 44);
@@ -28,9 +29,10 @@ bool buildSimulatorTyreBox(pf::Group& group, RaceSimulatorRecord& rec, float x, 
   auto pit = centredImage(g, "images/PitButton.png", meterX, meterY + 22 + 19, 38, 38);
   pit->xScale = pit->yScale = 0.9f;
   t.PitButton = pit;
-  t.NameDisplayTxt = centredText(g, "TyreName", x - 10, y + 22, font.bold, 10, {255, 255, 255, 255});
+  t.PitButton->name = "PitButton";
+  t.NameDisplayTxt = centredText(g, "TyreName", x - 10, y + 24, font.bold, 10, {255, 255, 255, 255});
   t.StatusDisplayTxt = centredText(g, "100%", meterX, meterY, font.bold, 9);
-  centredText(g, getText("Race:08"), x, y + 35, font.normal, 10, {255, 255, 255, 255});
+  centredText(g, getText("Race:08"), x - 10, y + 37, font.normal, 10, {255, 255, 255, 255});
   for (pf::DisplayObject* target : {static_cast<pf::DisplayObject*>(t.Sprite.get()), t.PitButton.get()}) {
     target->onTouch = [&rec](const pf::TouchEvent& e) {
       if (e.phase != pf::TouchPhase::Ended) return true;

@@ -66,6 +66,7 @@ TEST_F(RaceResults, AWinShowsThePodiumFirstAndTheListAfterATap) {
   EXPECT_TRUE(pf::isFading(sndChannelSfx2));
   EXPECT_FALSE(shown(dialog().DoneButton));
   EXPECT_FALSE(shown(dialog().RaceResultsScrollView));
+  keepPicture("podium.png");
   // Done lies under nothing but cannot be pressed while the podium is shown.
   ASSERT_FALSE(pf::tapOn("ResultsOKButt"));
   EXPECT_FALSE(dialog().LeaveRequested);
@@ -74,6 +75,7 @@ TEST_F(RaceResults, AWinShowsThePodiumFirstAndTheListAfterATap) {
   EXPECT_TRUE(shown(dialog().DoneButton));
   EXPECT_TRUE(shown(dialog().RaceResultsScrollView));
   EXPECT_FALSE(dialog().RaceResultsPodiumGroup->effectivelyVisible());
+  keepPicture("results_win.png");
   // Once the podium has gone, taps reach what lay under it.
   const auto* facebook = dialog().ResultsFacebook.get();
   const auto hits = pf::objectsAt(facebook->x, facebook->y);

@@ -5,6 +5,7 @@
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
 
+#include <cstdlib>
 #include <memory>
 
 #include "../race/race_fixture.h"
@@ -76,6 +77,11 @@ class RaceScreen : public RaceWorld {
     canvas->renderer().drawStage();
     if (!savePath.empty()) canvas->renderer().saveOutputPng(savePath);
     return canvas;
+  }
+
+  // Keeps a picture of the screen for a look when KELVANOR_SCREEN_SHOTS names a folder.
+  void keepPicture(const std::string& name) {
+    if (const char* dir = std::getenv("KELVANOR_SCREEN_SHOTS")) draw(std::string(dir) + "/" + name);
   }
 
   static bool visible(const pf::Ref<pf::DisplayObject>& o) { return o && o->effectivelyVisible(); }

@@ -22,6 +22,9 @@ int brightness(pf::Color c) { return (c.r + c.g + c.b) / 3; }
 TEST_F(RaceScreen, TheTitleBarIsRedWithTheCircuitOnWhite) {
   showRaceScreen();
   auto canvas = draw(shotPath("race_screen.png"));
+  startAndGoGreen();
+  frames(400);
+  keepPicture("race_running.png");
   EXPECT_TRUE(reddish(canvas->pixel(200, 5)));
   // The white bar under it, away from its texts.
   EXPECT_GT(brightness(canvas->pixel(100, 40)), 240);
