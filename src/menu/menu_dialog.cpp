@@ -275,7 +275,6 @@ pf::Ref<pf::RectObject> rowButton(pf::Group* g, const char* name, bool (*listene
   auto b = pf::newRect(g, 0, 0, 10, 10);
   b->name = name;
   b->setFillColor(255, 255, 255);
-  b->isHitTestable = true;
   b->onTouch = listener;
   b->onTap = [](const pf::TapEvent&) { return true; };
   return b;

@@ -17,7 +17,7 @@ void menuDollar() { pf::play(sfxHolder.DollarSound, {.channel = sndChannelUI}); 
 
 void onRelease(pf::DisplayObject* obj, std::function<void()> action, bool click) {
   if (!obj) return;
-  obj->isHitTestable = true;
+  // Only what is shown takes touches: a hidden control must never catch a tap.
   obj->onTouch = [action = std::move(action), click](const pf::TouchEvent& e) {
     if (e.phase == pf::TouchPhase::Ended) {
       if (click) menuClick();
@@ -32,6 +32,11 @@ pf::Ref<pf::TextObject> menuText(pf::Group* parent, const std::string& text, flo
                                  const std::string& fontName, float size, float boxWidth, pf::TextAlign align) {
   auto t = pf::newText(parent, text, left, top, fontName, size, boxWidth, 0, align);
   t->setFillColor(0, 0, 0);
+  // Held by its top-left corner, so a text set later grows right and down only.
+  t->anchorX = 0;
+  t->anchorY = 0;
+  t->x = left;
+  t->y = top;
   return t;
 }
 

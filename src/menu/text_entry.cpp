@@ -67,6 +67,7 @@ TextEntryControlRecord createTextEntryControl(pf::Group* parent, const std::stri
   c.TxtControlBg = pf::newRect(g, -128, -15, 256, 30);
   c.TxtControlBg->name = "PlayerNameTapArea";
   c.TxtControlBg->alpha = 0;
+  c.TxtControlBg->isHitTestable = true;  // an invisible tap area
   c.PlayerNameDisplayTxt = centredText(g, text, 0, 0, font.bold, 22);
   c.PlayerNameDisplayTxt->setFillColor(90, 90, 90);
   c.PlayerNameDisplaySmlTxt = menuText(g, getText("TopMenu:01"), -125, -10, font.extrabold, 16, 250);

@@ -158,6 +158,7 @@ void buildNewSeasonControl(MainMenuRecord& m, pf::Group* g) {
   m.MenuButtonNew = pf::newRect(ng, -150, -15, 300, 30);
   m.MenuButtonNew->name = "MenuButtonNew";
   m.MenuButtonNew->alpha = 0;
+  m.MenuButtonNew->isHitTestable = true;  // an invisible hit area; its group hides it
   for (float y : {-15.0f, 15.0f}) {
     auto line = pf::newRect(ng, -150, y, 300, 1);
     setFill(line, kMidGrey);
@@ -223,8 +224,8 @@ void buildGameNetworkLabels(MainMenuRecord& m, pf::Group* g, float left, float t
 void buildVersionAndFeedback(MainMenuRecord& m, pf::Group* g) {
   m.VersionTxt = menuText(g, versionString, 0, 0, font.normal, 8);
   m.VersionTxt->setFillColor(255, 255, 255);
-  m.VersionTxt->x = screenLeft() + screenWidth() - 4 - m.VersionTxt->contentWidth() / 2;
-  m.VersionTxt->y = screenTop() + titleBarHeight() - 8;
+  m.VersionTxt->x = screenLeft() + screenWidth() - 4 - m.VersionTxt->contentWidth();
+  m.VersionTxt->y = screenTop() + titleBarHeight() - 13;
   onRelease(m.VersionTxt.get(), [] {
     pf::showAlert("Version", "Build:" + versionString + " DB:" + std::to_string(dbVersion) + " Lang:" + pf::locale() +
                                  " ID:" + thePlayer.UniqueID,

@@ -133,6 +133,12 @@ TEST_F(MenuLife, TopMenuFacesFollowTheSeasonsOnRecord) {
   EXPECT_EQ(dialog().OKType, menuDialogTypeNewSeason);
   ASSERT_TRUE(tap("ButtonCancel"));
   EXPECT_EQ(myGameStatus, gameStatusMainMenuTop);
+  ASSERT_TRUE(tap("MenuButtonNew"));
+  ASSERT_TRUE(tap("ButtonOK"));  // confirmed: the offer list, the season untouched
+  EXPECT_EQ(myGameStatus, gameStatusMainMenuOffer);
+  EXPECT_TRUE(visible(objMainMenu.OfferMenuGroup));
+  EXPECT_EQ(dbNumber("SELECT COUNT(*) FROM ovSeason WHERE Complete = 0"), 1);
+  showTop();
 
   theSeason = SeasonRecord{};
   ASSERT_TRUE(tap("MenuButtonContinue"));  // loads the season and queues its headline
