@@ -2,6 +2,7 @@
 // pictures are saved beside the build for a look, and a few pixels are probed.
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
+#include <fontconfig/fontconfig.h>
 
 #include "events_fixture.h"
 #include "platform/fonts.h"
@@ -18,6 +19,12 @@ class EventPictures : public EventRace {
     SDL_Init(0);
     IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
     pf::initFonts();
+  }
+  static void TearDownTestSuite() {
+    pf::shutdownFonts();
+    FcFini();  // the font lookup's own configuration, which nothing else frees
+    IMG_Quit();
+    SDL_Quit();
   }
   // Draws the stage as a 320 x 480 screen shows it and saves it as event-<name>.png.
   std::unique_ptr<pf::SoftwareCanvas> draw(const std::string& name) {

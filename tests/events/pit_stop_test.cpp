@@ -44,12 +44,13 @@ TEST_F(PitStop, CountdownClockAndTimeOutTiming) {
     }
     const int tick = stop().Timer;
     ASSERT_EQ(tick, frame);
-    if (tick < kPlayStart) ASSERT_EQ(textOf(stop().CountEmbTxt), countdownTextAt(tick)) << "tick " << tick;
+    if (tick < kPlayStart) {
+      ASSERT_EQ(textOf(stop().CountEmbTxt), countdownTextAt(tick)) << "tick " << tick;
+    }
     ASSERT_EQ(stop().IntroDone, tick >= kPlayStart && tick < kPlayTimeOut) << "tick " << tick;
     // The clock runs only while play runs.
     const std::string clock = textOf(stop().TimerTxt);
-    if (runningBefore) ASSERT_EQ(clock, playClockText(tickBefore - kPlayStart)) << "tick " << tick;
-    else ASSERT_EQ(clock, "0:00") << "tick " << tick;
+    ASSERT_EQ(clock, runningBefore ? playClockText(tickBefore - kPlayStart) : "0:00") << "tick " << tick;
   }
   EXPECT_EQ(closedAt, kLastCloseTick);
   EXPECT_EQ(stop().FinishTime, kPlayTimeOut);

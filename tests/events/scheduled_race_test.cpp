@@ -102,7 +102,7 @@ TEST_F(ScheduledRace, FiftyLapsWithOrdersAPitStopAndTheSafetyCar) {
     if (event(eventTypePitStop).WarningSent != stopDue)
       warnings[eventTypePitStop].push_back({objRace.Laps.Curr, event(eventTypePitStop).WarningSent});
     if (objRace.Flag.Status == flagStatusYellow) ++yellowFrames;
-    if (currEventType != 0) ASSERT_TRUE(eventHold) << "an open event holds the race";
+    ASSERT_TRUE(currEventType == 0 || eventHold) << "an open event holds the race";
   }
   ASSERT_TRUE(objRace.MenuMessageDialog.ResultsShown) << "the race ran to its results";
   EXPECT_GT(yellowFrames, 0) << "the safety car came out";
