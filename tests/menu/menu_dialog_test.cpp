@@ -71,8 +71,12 @@ TEST_F(MenuDialog, EveryKindOpensWithItsOwnPaneButtonsAndLabels) {
       EXPECT_FLOAT_EQ(d.ButtonOK->y, rowY + offset);  // the enlarged layouts move OK down
       EXPECT_FLOAT_EQ(d.ButtonOK->x, k.cancel ? d.xRight : d.xCenter);
     }
-    if (k.cancel) EXPECT_EQ(label(d.ButtonCancelTxt), k.cancelLabel);
-    if (k.buy) EXPECT_EQ(label(d.ButtonBuyTxt), getText("MainMenu:16"));
+    if (k.cancel) {
+      EXPECT_EQ(label(d.ButtonCancelTxt), k.cancelLabel);
+    }
+    if (k.buy) {
+      EXPECT_EQ(label(d.ButtonBuyTxt), getText("MainMenu:16"));
+    }
     EXPECT_EQ(d.LanguageGroup->isVisible, k.type == menuDialogTypeLanguage);
     EXPECT_EQ(d.NewsSettingsGroup->isVisible, k.type == menuDialogTypeNewsSettings);
     const bool formClearsMessage = k.type == menuDialogTypeLanguage || k.type == menuDialogTypeNewsSettings ||

@@ -86,9 +86,13 @@ TEST_F(MenuLife, FirstSeasonHintsNotificationOfferAndMailbox) {
     showSeasonMenu();
     frames(1);
     EXPECT_EQ(dialogOpen(), !c.message.empty());
-    if (!c.message.empty()) EXPECT_EQ(text(dialog().MessageTxt), c.message);
+    if (!c.message.empty()) {
+      EXPECT_EQ(text(dialog().MessageTxt), c.message);
+    }
     EXPECT_TRUE(thePlayer.NewMessageString.empty());
-    if (c.android) EXPECT_EQ(dbNumber("SELECT NotificationOffered FROM ovPlayer"), 1);
+    if (c.android) {
+      EXPECT_EQ(dbNumber("SELECT NotificationOffered FROM ovPlayer"), 1);
+    }
     hideMenuDialog();
   }
   // OK on the offer registers the player for notifications.
@@ -149,7 +153,9 @@ TEST_F(MenuLife, TopMenuFacesFollowTheSeasonsOnRecord) {
   for (int k = 1; k <= 22; ++k) {
     const bool inCalendar = k <= theRaces[7].size();
     EXPECT_EQ(objMainMenu.RaceCircle[k]->isVisible, inCalendar) << k;
-    if (inCalendar) EXPECT_EQ(objMainMenu.RaceCircle[k]->fill, k <= 7 ? (pf::Color{70, 70, 70, 255}) : (pf::Color{210, 210, 210, 255}));
+    if (inCalendar) {
+      EXPECT_EQ(objMainMenu.RaceCircle[k]->fill, k <= 7 ? (pf::Color{70, 70, 70, 255}) : (pf::Color{210, 210, 210, 255}));
+    }
   }
 }
 
