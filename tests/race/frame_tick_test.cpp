@@ -117,6 +117,20 @@ TEST_F(RaceFrame, AQuitAfterTheFlagChangesNothing) {
   EXPECT_FALSE(objRace.DNF);
 }
 
+TEST_F(RaceFrame, TheResultsComeBackAfterTheBackKeysQuestion) {
+  ASSERT_TRUE(runToResults().reachedResults);
+  for (bool confirm : {false, true}) {
+    onKeyEvent("up", "back");
+    EXPECT_EQ(objRace.MenuMessageDialog.DialogType, raceDialogTypeQuit);
+    confirm ? SimulatorButtonOKListener() : SimulatorButtonCancelListener();
+    runFrame();
+    EXPECT_TRUE(objRace.MenuMessageDialog.Group->isVisible);
+    EXPECT_EQ(objRace.MenuMessageDialog.DialogType, raceDialogTypeInfo);
+  }
+  handleResultsOKButtonEvent();
+  EXPECT_TRUE(runFramesUntil([] { return myGameStatus == gameStatusMainMenu; }, 20));
+}
+
 TEST_F(RaceFrame, QuittingBeforeTheStartRetiresThePlayerOnLapZero) {
   const long long cash = thePlayer.Cash;
   askQuitRace();
