@@ -116,6 +116,7 @@ void BM_WholeSeason(benchmark::State& state) {
   }
   state.counters["frames_per_s"] = benchmark::Counter(double(frames), benchmark::Counter::kIsRate);
   state.counters["races"] = double(races) / double(state.iterations());
+  state.counters["frames_per_season"] = double(frames) / double(state.iterations());
   state.counters["allocs_per_lap"] = laps ? double(raceAllocations) / double(laps) : 0;
 }
 
