@@ -40,6 +40,12 @@ bool nearTeamate(RaceSimulatorRecord& race);
 // Index of the player's team-mate in objRace.Standings; 0 when there is none.
 int teamMateStanding();
 
+// The player asks for a stop onto a compound (the tyre dialog during the race): the
+// compound waits in NextChange, and unless a stop is already due this lap or next
+// it is called for the next lap on the radio (at once on the strip under the
+// yellow flag). False when the player has no running car.
+bool requestPitStop(RaceSimulatorRecord& race, int compound);
+
 // Pit stop: shows the target on the wheel now served, or ends play after the fourth.
 bool processPitTap(RaceSimulatorRecord& owner);
 // Marks the mandatory change of dry compounds done when this compound completes it.

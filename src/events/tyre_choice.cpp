@@ -152,17 +152,24 @@ bool confirmTyreChoice(RaceSimulatorRecord& owner) {
     else me->Tyre.History[1] = compound;
     showTyreInBox(owner, compound);
     updateStandings(standingTypeRace, CompareAndUpdate);
-  } else if (me) {
-    me->Tyre.NextChange = compound;
-    EventRecord& stop = owner.Event[eventTypePitStop];
-    const int lap = owner.Laps.Curr;
-    if (stop.WarningSent != lap && stop.WarningSent != lap + 1) {
-      stop.WarningSent = lap + 1;
-      proposeRadio(raceText("Main:06"), 100, RadioAccept::Always);
-      if (owner.Flag.Status == flagStatusYellow) showPendingRadioNow();
-    }
+  } else {
+    requestPitStop(owner, compound);
   }
   hideEvent(owner);
+  return true;
+}
+
+bool requestPitStop(RaceSimulatorRecord& race, int compound) {
+  RaceStandingEntry* me = playerRaceEntry();
+  if (!me || !isRunning(*me)) return false;
+  me->Tyre.NextChange = compound;
+  EventRecord& stop = race.Event[eventTypePitStop];
+  const int lap = race.Laps.Curr;
+  if (stop.WarningSent != lap && stop.WarningSent != lap + 1) {
+    stop.WarningSent = lap + 1;
+    proposeRadio(raceText("Main:06"), 100, RadioAccept::Always);
+    if (race.Flag.Status == flagStatusYellow) showPendingRadioNow();
+  }
   return true;
 }
 
