@@ -213,6 +213,24 @@ TEST_F(MenuLife, OfferListRowsAndAcceptingAnOffer) {
   EXPECT_EQ(text(objMainMenu.TeamLabelTxt), theTeams[year][team].TeamName + " - 2019");
 }
 
+TEST_F(MenuLife, AnUnlockBeforeAnySeasonStoresTheBuxAndTheOffer) {
+  thePlayer.Bux = 30;
+  const int year = 7, teams = theTeamsByNum[year].size();
+  TeamRecord& last = theTeams[year][theTeamsByNum[year][teams].ID];
+  last.OfferActive = false;
+  last.OfferWinCount = 3;
+  myGameStatus = gameStatusMainMenuOffer;
+  showMainMenu();
+  ASSERT_TRUE(tap("UnlockButton1"));
+  EXPECT_TRUE(contains(text(dialog().MessageTxt), last.TeamName));
+  ASSERT_TRUE(tap("ButtonBuy"));
+  EXPECT_EQ(thePlayer.Bux, 25);
+  EXPECT_EQ(dbNumber("SELECT Bux FROM ovPlayer"), 25);
+  EXPECT_EQ(dbNumber("SELECT OfferActive FROM ovTeamYear WHERE YearID = 7 AND TeamID = " + std::to_string(last.ID)), 1);
+  EXPECT_EQ(dbNumber("SELECT COUNT(*) FROM ovSeason"), 0);
+  EXPECT_TRUE(objMainMenu.OfferDisplay[1].AcceptActive);
+}
+
 TEST_F(MenuLife, TheStartArrowHandsOverOnceHoweverOftenItIsTapped) {
   signWith(7, 5);
   theSeason.RaceIndex = 3;
