@@ -18,14 +18,16 @@ namespace kv {
 
 namespace {
 
+// The enlarged pane's room between the heading and the button row: all nine
+// languages show without scrolling.
 constexpr float kPanelWidth = 230;
-constexpr float kPanelHeight = 320;
+constexpr float kPanelHeight = 360;
 
 pf::Ref<pf::ScrollView> panelView(MenuDialogRecord& d, const char* id) {
   pf::ScrollViewOptions o;
   o.id = id;
   o.left = d.xCenter - kPanelWidth / 2;
-  o.top = d.yCenter - kPanelHeight / 2 - 10;
+  o.top = d.yCenter - 190;
   o.width = kPanelWidth;
   o.height = kPanelHeight;
   o.horizontalScrollDisabled = true;
