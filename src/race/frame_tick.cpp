@@ -234,7 +234,9 @@ std::string seasonSummaryText() {
     s = k("Main:34") + " " + n(R) + " " + k("Main:35") + " " + n(P) + " " + k("Main:36") + " " + n(T20) +
         k("Main:37") + n(T10) + k("Main:38") + n(Pod) + k("Main:39") + n(W) + k("Main:40");
   } else {
-    const bool plural = lang != "de" && lang != "pl";
+    // A trailing "s" makes the plural only where the language forms it so; the
+    // German, Polish and Italian texts are worded to need none.
+    const bool plural = lang != "de" && lang != "pl" && lang != "it";
     const bool pl = lang == "pl";
     auto ess = [&](int count) { return plural && count != 1 ? std::string("s") : std::string(); };
     s = k("Main:34") + " " + n(P) + " " + k("Main:35") + " " + n(R) + " " + k("Main:36") + " " + n(T20) +
