@@ -3,6 +3,7 @@
 // that other widgets share.
 #include <string>
 
+#include "caranim/car_animator.h"
 #include "platform/audio.h"
 #include "screen/screen_services.h"
 #include "screen/screen_widgets.h"
@@ -35,12 +36,6 @@ pf::Ref<pf::ImageObject> fullScreenPicture(pf::Group* g, const std::string& base
   if (device.isTall) return centredImage(g, base + "High.png", v.centreX(), v.centreY(), 320, 568);
   return centredImage(g, base + "Wide.png", v.centreX(), v.centreY(), 360, v.height);
 }
-
-// The season years' car sheets: the first team image index and the number of cars.
-struct CarSheet {
-  int first, count;
-};
-constexpr CarSheet kCarSheets[7] = {{1, 11}, {12, 11}, {23, 10}, {33, 11}, {44, 10}, {54, 10}, {64, 10}};
 
 constexpr pf::Color kBoxRed{200, 30, 36, 255};
 
@@ -150,9 +145,8 @@ bool buildSimulatorCarSprite(pf::Group& group, RaceSimulatorRecord& rec, float x
     rec.CarSprite.reset();
     return true;
   }
-  const CarSheet cars = kCarSheets[(year >= 1 && year <= 7 ? year : 7) - 1];
-  const std::string suffix = year > 1 && year <= 7 ? "Y" + std::to_string(year) : "";
-  SheetInfo sheet{pf::newImageSheet("images/cars/CarSS3D" + suffix + ".png", 91, 50, cars.count, 3), {}};
+  const CarSheetOfYear cars = carSheetOfYear(year);
+  SheetInfo sheet{pf::newImageSheet("images/cars/CarSS3D" + cars.suffix + ".png", 91, 50, cars.count, 3), {}};
   for (int k = 1; k <= cars.count; ++k) sheet.sequences.push_back(frameSequence(std::to_string(cars.first + k - 1), k));
   rec.CarSprite = sheetSprite(&group, sheet, x, y);
   if (device.isTall) rec.CarSprite->scale(1.1f, 1.1f);
