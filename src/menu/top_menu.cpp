@@ -224,6 +224,7 @@ void buildGameNetworkLabels(MainMenuRecord& m, pf::Group* g, float left, float t
 void buildVersionAndFeedback(MainMenuRecord& m, pf::Group* g) {
   m.VersionTxt = menuText(g, versionString, 0, 0, font.normal, 8);
   m.VersionTxt->setFillColor(255, 255, 255);
+  m.VersionTxt->name = "VersionLabel";
   m.VersionTxt->x = screenLeft() + screenWidth() - 4 - m.VersionTxt->contentWidth();
   m.VersionTxt->y = screenTop() + titleBarHeight() - 13;
   onRelease(m.VersionTxt.get(), [] {

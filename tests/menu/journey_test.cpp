@@ -31,7 +31,11 @@ class Journey : public ::testing::Test {
     const fs::path file = home_ / "journey.txt";
     std::ofstream(file) << script;
     const fs::path out = home_ / "out.log";
-    const std::string cmd = std::string("\"") + KELVANOR_BINARY + "\" --headless --seed 3 --frames " +
+    // Under the leak checker, fontconfig's own start-up allocations are not ours to answer for.
+    const fs::path suppressions = home_ / "lsan.supp";
+    std::ofstream(suppressions) << "leak:libfontconfig\n";
+    const std::string cmd = "LSAN_OPTIONS=suppressions=\"" + suppressions.string() + "\" \"" + KELVANOR_BINARY +
+                            "\" --headless --seed 3 --frames " +
                             std::to_string(frames) + " --home \"" + home_.string() + "\" --script \"" +
                             file.string() + "\" > \"" + out.string() + "\" 2>&1";
     const int status = std::system(cmd.c_str());
