@@ -301,6 +301,14 @@ struct RaceSimulatorRecord {
   pf::Ref<pf::DisplayObject> PauseButton, CloseButton;
   pf::Ref<pf::DisplayObject> PositionArea, LapArea, WeatherArea;  // the boxes' touch areas
   pf::Ref<pf::DisplayObject> FuelMeterImg;
+  // The qualifying clock's box and its speed control (built on the qualifying screen).
+  struct TimeBox {
+    double Value = 0;    // the clock in frames
+    int Increment = 1;   // clock ticks a frame
+    pf::Ref<pf::TextObject> QSectionDisplayTxt, DisplayTxt;
+  };
+  TimeBox Time;
+  pf::Ref<pf::SpriteObject> SpeedControl;
   // ---- end of the race screen's block ----
 };
 

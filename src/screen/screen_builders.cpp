@@ -1,6 +1,7 @@
 // The plain widgets of the race screen: background, intro, title bar, pause and
 // close buttons, position and lap boxes, circuit and car pictures, and the sheets
 // that other widgets share.
+#include <iterator>
 #include <string>
 
 #include "caranim/car_animator.h"
@@ -122,6 +123,47 @@ bool buildSimulatorLapBox(pf::Group& group, RaceSimulatorRecord& rec, float x, f
   rec.Laps.Curr = 0;
   rec.Laps.Num = 0;
   rec.Laps.DisplayTxt = buildCircularBox(group, x, y, w, h, getText("Race:01"), "0/0", kBoxRed, &rec.LapArea);
+  return true;
+}
+
+bool buildSimulatorTimeBox(pf::Group& group, RaceSimulatorRecord& rec, float x, float y, float w, float h) {
+  auto faint = centredRect(&group, x, y, w, h);
+  faint->alpha = 0.1f;
+  centredText(&group, getText("Event:09"), x, y - h / 2 - 8, font.normal, 10, {255, 255, 255, 255});
+  centredImage(&group, "images/QSectionLabel.png", x, y - 8, 44, 22);
+  rec.Time.QSectionDisplayTxt = centredText(&group, "Q1", x, y - 8, font.bold, 12, {255, 255, 255, 255});
+  rec.Time.DisplayTxt = centredText(&group, "10:00", x, y + 13, font.bold, 14, {255, 255, 255, 255});
+  return true;
+}
+
+namespace {
+// The speed control's cycle: what it shows, and the clock step that goes with it.
+struct ClockSpeed {
+  const char* shows;
+  int increment;
+};
+constexpr ClockSpeed kClockSpeeds[] = {{"1x", 1}, {"2x", 10}, {"3x", 30}};
+}  // namespace
+
+bool stepSpeedControl(RaceSimulatorRecord& rec) {
+  auto* control = rec.SpeedControl.get();
+  if (!control) return false;
+  size_t now = 0;
+  for (size_t k = 0; k < std::size(kClockSpeeds); ++k)
+    if (control->sequence() == kClockSpeeds[k].shows) now = k;
+  const ClockSpeed& next = kClockSpeeds[(now + 1) % std::size(kClockSpeeds)];
+  control->setSequence(next.shows);
+  rec.Time.Increment = next.increment;
+  return true;
+}
+
+bool buildSimulatorSpeedControl(RaceSimulatorRecord& rec, pf::Group& group, float x, float y) {
+  SheetInfo sheet{pf::newImageSheet("images/SpeedControlSS.png", 30, 15, 4, 1),
+                  namedSequences({"pause", "1x", "2x", "3x"})};
+  rec.SpeedControl = sheetSprite(&group, sheet, x + 25, y - 35);
+  rec.SpeedControl->setSequence("1x");
+  rec.SpeedControl->name = "SpeedControl";
+  onRelease(rec.SpeedControl.get(), [&rec] { stepSpeedControl(rec); });
   return true;
 }
 

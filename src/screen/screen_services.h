@@ -28,6 +28,10 @@ bool buildSimulatorClose(RaceSimulatorRecord& rec, pf::Group& group, float heigh
 bool buildSimulatorCarSprite(pf::Group& group, RaceSimulatorRecord& rec, float x, float y, int carSize);
 bool buildSimulatorTrackSprite(pf::Group& group, RaceSimulatorRecord& rec, int raceNum, float x, float y, int size);
 bool buildSimulatorPositionBox(pf::Group& group, RaceSimulatorRecord& rec, float x, float y, float w, float h);
+bool buildSimulatorTimeBox(pf::Group& group, RaceSimulatorRecord& rec, float x, float y, float w, float h);
+bool buildSimulatorSpeedControl(RaceSimulatorRecord& rec, pf::Group& group, float x, float y);
+// One tap on the speed control: 1x, 2x, 3x and back, the clock stepping 1, 10 or 30 a frame.
+bool stepSpeedControl(RaceSimulatorRecord& rec);
 bool buildSimulatorLapBox(pf::Group& group, RaceSimulatorRecord& rec, float x, float y, float w, float h);
 SheetInfo buildSimulatorWeatherBox(pf::Group& group, RaceSimulatorRecord& rec, float x, float y, float w, float h);
 bool buildSimulatorFuelBoxNew(pf::Group& group, RaceSimulatorRecord& rec, float x, float y, float size, int type);

@@ -147,3 +147,36 @@ TEST_F(RaceControls, FuelBoostsMarkTheirLapOnceAndNeverOutsideTheRace) {
   EXPECT_TRUE(pressBoost(2));
   EXPECT_EQ(theSeason.FuelBoost[2].Status, 0);
 }
+
+TEST_F(RaceControls, TheSpeedControlCyclesTheClockStep) {
+  buildSimulatorSpeedControl(objRace, *groupRace.get(), 200, 200);
+  EXPECT_EQ(objRace.SpeedControl->sequence(), "1x");
+  const std::pair<const char*, int> cycle[] = {{"2x", 10}, {"3x", 30}, {"1x", 1}};
+  for (auto [shows, step] : cycle) {
+    ASSERT_TRUE(pf::tapOn("SpeedControl"));
+    EXPECT_EQ(objRace.SpeedControl->sequence(), shows);
+    EXPECT_EQ(objRace.Time.Increment, step);
+  }
+}
+
+TEST_F(RaceControls, TickerRowsSettleExactlyOnTheirPlaces) {
+  startAndGoGreen();
+  frames(2);
+  // Send the leader to the back: its row glides the whole field's length.
+  objRace.Standings[1].CurrLapScore -= 1e6;
+  updateStandings(standingTypeRace, CompareAndUpdate);
+  frames(1);
+  const int moved = objRace.Standings.back().OriginalIndex;
+  EXPECT_EQ(objRace.TickerV[moved].Home, RowHome::Moving);
+  ASSERT_TRUE(runFramesUntil(
+      [] {
+        for (const auto& row : objRace.TickerV)
+          if (row.Home == RowHome::Moving) return false;
+        return true;
+      },
+      600));
+  for (int k = 1; k <= objRace.Standings.size(); ++k) {
+    const auto& row = objRace.TickerV[objRace.Standings[k].OriginalIndex];
+    EXPECT_EQ(row.Group->y, objRace.TickerVBase + float(k - 1) * (18 + objRace.TickerVBuffer)) << "position " << k;
+  }
+}
