@@ -34,7 +34,7 @@ void stepRace(ArrowControlRecord& rec, int step) {
   rec.Index += step;
   if (rec.Index < 1) rec.Index = n;
   if (rec.Index > n) rec.Index = 1;
-  setText(rec.ArrowControlDisplayTxt, theRaces[theSeason.YearID][rec.Index].Country);
+  if (const CalendarRace* race = calendarRace(theSeason.YearID, rec.Index)) setText(rec.ArrowControlDisplayTxt, race->Country);
   dropOpenTextField();
 }
 

@@ -64,6 +64,10 @@ int completedSeasonCount();
 // The team record of a year and team id, or nullptr.
 TeamRecord* teamOf(int yearID, int teamID);
 int raceCountOf(int yearID);
+// The calendar entry at a position of a year, or nullptr (nothing is added to the tables).
+const CalendarRace* calendarRace(int yearID, int position);
+// The team id of team number n of a year, or 0.
+int teamIDByNumber(int yearID, int n);
 
 inline constexpr pf::Color kMenuRed{196, 30, 38, 255};
 inline constexpr pf::Color kMenuGreen{60, 170, 70, 255};

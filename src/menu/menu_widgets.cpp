@@ -174,6 +174,16 @@ int raceCountOf(int yearID) {
   return r == theRaces.end() ? 0 : r->second.size();
 }
 
+const CalendarRace* calendarRace(int yearID, int position) {
+  auto r = theRaces.find(yearID);
+  return r != theRaces.end() && r->second.has(position) ? &r->second[position] : nullptr;
+}
+
+int teamIDByNumber(int yearID, int n) {
+  auto t = theTeamsByNum.find(yearID);
+  return t != theTeamsByNum.end() && t->second.has(n) ? t->second[n].ID : 0;
+}
+
 int& offerYearID() {
   static int year = yearIDDefault;
   return year;

@@ -47,10 +47,9 @@ void acceptOffer(int row) {
     headline = principal + getText("OfferMenu:04") + thePlayer.Name + getText("OfferMenu:05") + teamName +
                getText("OfferMenu:23");
   addNews(newsTypeNew, headline);
-  if (theRaces[theSeason.YearID].has(1)) {
-    const CalendarRace& first = theRaces[theSeason.YearID][1];
+  if (const CalendarRace* first = calendarRace(theSeason.YearID, 1)) {
     // "OfferMenu:06" carries its own trailing blank.
-    addNews(newsTypeAdd, getText("OfferMenu:06") + first.Name + ", " + first.Country + getText("OfferMenu:07"));
+    addNews(newsTypeAdd, getText("OfferMenu:06") + first->Name + ", " + first->Country + getText("OfferMenu:07"));
   }
   myGameStatus = gameStatusMainMenu;
   showMainMenu();
@@ -170,7 +169,7 @@ void refreshOfferList(MainMenuRecord& m) {
   for (int i = 1; i <= m.OfferDisplay.size(); ++i) {
     OfferRowRecord& r = m.OfferDisplay[i];
     const int n = teams - (i - 1);
-    const TeamRecord* team = n >= 1 && theTeamsByNum[y].has(n) ? teamOf(y, theTeamsByNum[y][n].ID) : nullptr;
+    const TeamRecord* team = n >= 1 ? teamOf(y, teamIDByNumber(y, n)) : nullptr;
     const bool shown = team != nullptr;
     setVisible(r.BgRect, shown);
     setVisible(r.AcceptButton, shown);

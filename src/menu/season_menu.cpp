@@ -356,8 +356,8 @@ void refreshSeasonMenu(MainMenuRecord& m) {
   const int year = theSeason.YearID;
   const int races = raceCountOf(year);
   const bool complete = theSeason.Complete != 0;
-  if (!complete && theRaces[year].has(theSeason.RaceIndex))
-    setText(m.Race.ArrowControlDisplayTxt, theRaces[year][theSeason.RaceIndex].CountryAlternate);
+  if (const CalendarRace* next = calendarRace(year, theSeason.RaceIndex); next && !complete)
+    setText(m.Race.ArrowControlDisplayTxt, next->CountryAlternate);
   else if (complete)
     setText(m.Race.ArrowControlDisplayTxt, getText("TopMenu:21"));
   m.Race.Index = theSeason.RaceIndex;

@@ -42,11 +42,10 @@ void goToOffers() {
 int drawTestTeam() {
   const int year = offerYearID();
   const int r = static_cast<int>(pf::rng().between(1, 4));
-  auto byNum = theTeamsByNum.find(year);
-  if (byNum == theTeamsByNum.end() || !theYears.count(year)) return 0;
-  const int teams = theYears[year].NumDrivers / 2;
-  for (int n = 1; n <= teams && n <= byNum->second.size(); ++n)
-    if (const TeamRecord* t = teamOf(year, byNum->second[n].ID); t && t->Order == r) return t->ID;
+  auto y = theYears.find(year);
+  const int teams = y == theYears.end() ? 0 : y->second.NumDrivers / 2;
+  for (int n = 1; n <= teams; ++n)
+    if (const TeamRecord* t = teamOf(year, teamIDByNumber(year, n)); t && t->Order == r) return t->ID;
   return 0;
 }
 
@@ -77,8 +76,8 @@ void continueSeason() {
   MainMenuRecord& m = objMainMenu;
   loadSeason(m.ContinueSeasonID);
   const int index = theSeason.RaceIndex;
-  if (theRaces[theSeason.YearID].has(index)) {
-    const CalendarRace& race = theRaces[theSeason.YearID][index];
+  if (const CalendarRace* next = calendarRace(theSeason.YearID, index)) {
+    const CalendarRace& race = *next;
     const std::string n = std::to_string(index);
     std::string text;
     if (thePlayer.Language == "pl")

@@ -48,12 +48,10 @@ int engineerPrice(int engineerLevel) { return 4 * engineerLevel; }
 
 bool processUpgrades() {
   const int year = theSeason.YearID;
-  auto y = theTeams.find(year);
-  auto byNum = theTeamsByNum.find(year);
-  if (y == theTeams.end() || byNum == theTeamsByNum.end() || !theYears.count(year)) return true;
-  const int teams = theYears[year].NumDrivers / 2;
-  for (int n = 1; n <= teams && n <= byNum->second.size(); ++n) {
-    TeamRecord* team = teamOf(year, byNum->second[n].ID);
+  auto y = theYears.find(year);
+  const int teams = y == theYears.end() ? 0 : y->second.NumDrivers / 2;
+  for (int n = 1; n <= teams; ++n) {
+    TeamRecord* team = teamOf(year, teamIDByNumber(year, n));
     if (!team) continue;
     const double races = team->ID == theSeason.TeamID ? 2.0 * std::max(1, thePlayer.EngineerLevel) : 4.0;
     for (auto& slot : team->Upgrades) {
