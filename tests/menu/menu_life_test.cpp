@@ -265,6 +265,29 @@ TEST_F(MenuLife, ACompleteSeasonOffersNoRace) {
   for (const auto& c : objMainMenu.RaceCircle) EXPECT_EQ(c->fill, (pf::Color{150, 150, 150, 255}));
 }
 
+TEST_F(MenuLife, AfterTheLastRaceANewSeasonStartsFromTheHistoryFace) {
+  thePlayer.Language = "en";
+  thePlayer.HasSeenIntro = 1;
+  signWith(7, 5);
+  const int oldSeason = theSeason.ID;
+  theSeason.RaceIndex = theRaces[7].size() + 1;
+  theSeason.Complete = 1;
+  ASSERT_TRUE(saveSeason());
+  ASSERT_EQ(theSeasonsComp.size(), 1);
+  showTop();
+  EXPECT_FALSE(objMainMenu.WarnUser);
+  EXPECT_TRUE(objMainMenu.HistoryScrollView);
+  ASSERT_TRUE(tap("MenuButtonNew"));  // nothing to lose: straight to the offers
+  EXPECT_EQ(myGameStatus, gameStatusMainMenuOffer);
+  ASSERT_TRUE(tap("AcceptButton1"));
+  EXPECT_NE(theSeason.ID, oldSeason);
+  EXPECT_EQ(theSeason.RaceIndex, 1);
+  EXPECT_EQ(theSeason.Complete, 0);
+  EXPECT_TRUE(objMainMenu.RaceButtonActive);
+  EXPECT_EQ(dbNumber("SELECT COUNT(*) FROM ovSeason WHERE Complete = 1"), 1);
+  EXPECT_EQ(dbNumber("SELECT COUNT(*) FROM ovSeason WHERE Complete = 0"), 1);
+}
+
 TEST_F(MenuLife, ChampionshipHeadingTogglesTheTables) {
   signWith(7, 5);
   theSeason.RaceIndex = 3;
