@@ -171,6 +171,9 @@ bool showSimulatorMessageDialog(RaceSimulatorRecord& rec, int dialogType, const 
   SimulatorMessageDialog& d = rec.MenuMessageDialog;
   auto* g = d.Group.get();
   if (!g) return false;
+  // The results stay until Done: a question put over them (the back key) would hide
+  // them for good and leave the player on a finished race with no way back.
+  if (g->isVisible && d.DialogType == raceDialogTypeInfo && dialogType != raceDialogTypeInfo) return false;
   if (!g->isVisible) d.HoldFound = eventHold;
   d.DialogType = dialogType;
   setTextOf(d.MessageTxt, text);

@@ -7,6 +7,7 @@
 #include "platform/files.h"
 #include "race/frame_tick.h"
 #include "race/race_context.h"
+#include "shell/utilities.h"
 #include "screen_fixture.h"
 
 using namespace kv;
@@ -114,6 +115,15 @@ TEST_F(RaceResults, DoneLeavesOnceBehindAnOverlayThatTakesEveryTouch) {
   EXPECT_FALSE(objRace.RaceBgGroup);
   EXPECT_FALSE(loaderGroup->isVisible);
   EXPECT_EQ(pf::activeTimerCount() > 0, true);  // the game's own timers only
+}
+
+TEST_F(RaceResults, TheBackKeyCannotHideTheResults) {
+  finishAt(4);
+  onKeyEvent("up", "back");
+  EXPECT_EQ(dialog().DialogType, raceDialogTypeInfo);
+  EXPECT_TRUE(dialog().RaceResultGroup->isVisible);
+  ASSERT_TRUE(pf::tapOn("ResultsOKButt"));
+  EXPECT_TRUE(runFramesUntil([] { return myGameStatus == gameStatusMainMenu; }, 10));
 }
 
 TEST_F(RaceResults, ShareSavesThePictureAndNamesTheRace) {
