@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "menu/menu_parts.h"
+#include "menu/menu_services.h"
 #include "menu/menu_text.h"
 #include "platform/log.h"
 #include "shell/career_records.h"

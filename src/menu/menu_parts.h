@@ -109,13 +109,11 @@ void openNewsSourcePanel(MenuDialogRecord& d);
 void commitLanguage(MenuDialogRecord& d);
 void commitNewsSources(MenuDialogRecord& d);
 void createArrowControl(pf::Group* group, MainMenuRecord& owner, int kind, float x, float y);
-bool scrollListener(const pf::ScrollEvent& event);
 bool scrollToNextPosition(double stride, pf::ScrollView* view, int count);
 bool buildSeasonHistoryScroll(pf::Group* group, MainMenuRecord& m);
 bool updateUpgrades();
 long long upgradePrice(int kind, int engineerLevel);
 int engineerPrice(int engineerLevel);
-bool updateOfferStatus(int yearID);
 bool unlockOffer(int teamID, int yearID);
 // The purchase kinds: validity and Buy look at opening, the purchase at Buy.
 bool isPurchaseKind(int type);

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "menu/menu_record.h"
+#include "platform/widgets_scroll.h"
 #include "shell/constants.h"
 
 namespace kv {
@@ -26,5 +27,12 @@ bool doLevelLoad(int dest = levelLoaderTypeRace);
 bool levelLoader();
 // True between a loader's start and its run (the one hand-over in flight).
 bool handOverPending();
+// The listener every scroll view of the menu and the race screens shares: logs the
+// phases and limits, and on release snaps the season-history strip (and the news
+// viewer) to whole items.
+bool scrollListener(const pf::ScrollEvent& event);
+// Which offers of a season year are open, with each row's text, the salaries of the
+// open ones and the unlock prices of the locked ones.
+bool updateOfferStatus(int yearID);
 
 }  // namespace kv

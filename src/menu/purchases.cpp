@@ -7,6 +7,7 @@
 #include "database/db_access.h"
 #include "menu/main_menu.h"
 #include "menu/menu_parts.h"
+#include "menu/menu_services.h"
 #include "platform/log.h"
 #include "race/season_store.h"
 #include "shell/career_records.h"

@@ -1,6 +1,7 @@
 // The top menu's strip of completed-season cards, newest first, that the player
 // swipes sideways; the scroll listener snaps it to whole cards.
 #include "menu/menu_parts.h"
+#include "menu/menu_services.h"
 #include "menu/menu_text.h"
 #include "shell/career_records.h"
 #include "shell/dictionary.h"

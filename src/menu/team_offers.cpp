@@ -3,6 +3,7 @@
 // row of the offer list, the salary drawn for an open offer and the unlock price
 // of a locked one.
 #include "menu/menu_parts.h"
+#include "menu/menu_services.h"
 #include "platform/random.h"
 #include "shell/career_records.h"
 #include "shell/dictionary.h"
