@@ -20,7 +20,10 @@ struct SheetInfo {
 // A one-frame sequence of a sheet.
 pf::SpriteSequence frameSequence(const std::string& name, int frame);
 
-// Builders, in the order the race set-up calls them. Each stores its objects in the record.
+// Builders, in the order the race set-up calls them. Each stores its objects in the
+// record. A position (x, y) is the widget's centre in content units, except that the
+// close button sits at the visible area's top-left corner and the circuit picture
+// stands with its right edge at x.
 bool buildSimulatorBg(RaceSimulatorRecord& rec);
 pf::Ref<pf::DisplayObject> buildSimulatorHeading(RaceSimulatorRecord& rec, pf::Group& group, float x);
 bool buildSimulatorPause(RaceSimulatorRecord& rec, pf::Group& group, float x, float y);
