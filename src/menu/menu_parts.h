@@ -102,6 +102,15 @@ void toggleChampionship();
 // ---- Parts ----
 TextEntryControlRecord createTextEntryControl(pf::Group* parent, const std::string& text, float x, float y);
 bool exitTextEntry();
+// A full-screen dim layer over everything that swallows every touch and tap.
+pf::Ref<pf::DisplayObject> newDimLayer();
+// Opens the editor's text entry on a text of the name editor (dim layer, field, OK).
+bool openEditorTextEntry(const pf::Ref<pf::TextObject>& field);
+// The driver-swap picker of the name editor for one seat (1 or 2) of an item.
+bool driverSwapButton(int item, int seat);
+bool closePicker();
+// The picker's rows for seat A: every other seat of the panel, "name [team]".
+std::vector<std::string> swapPickerRows(int item, int seat);
 void buildLanguagePanel(MenuDialogRecord& d);
 void buildNewsSourcePanel(MenuDialogRecord& d);
 void openLanguagePanel(MenuDialogRecord& d);

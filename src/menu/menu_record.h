@@ -87,6 +87,16 @@ struct OfferRowRecord {
   int ID = 0;
 };
 
+// One team of the name editor: its editable texts and the seats as the panel holds
+// them now (unsaved edits and swaps included). The editor panel fills them.
+struct EditorItemRecord {
+  pf::Ref<pf::TextObject> TeamName, TeamPrincipal, Driver1Name, Driver2Name;
+  int TeamID = 0;
+  int Driver1ID = 0, Driver2ID = 0;
+  int Driver1Score = 0, Driver2Score = 0;
+  pf::Ref<pf::DisplayObject> Driver1SwapButton, Driver2SwapButton;
+};
+
 // The one modal dialog of the menu and the state its buttons carry per opening.
 struct MenuDialogRecord {
   pf::Ref<pf::Group> Group;
@@ -114,6 +124,7 @@ struct MenuDialogRecord {
   pf::Ref<pf::ScrollView> NewsSettingsGroup;
   List1<pf::Ref<pf::RectObject>> LanguageButtons;
   List1<pf::Ref<pf::RectObject>> NewsSourceSwitches;
+  List1<EditorItemRecord> EditorItem;  // the name editor's teams (filled by the editor)
 };
 
 struct MainMenuRecord {

@@ -17,7 +17,8 @@ namespace kv {
 namespace {
 
 constexpr const char* kDefaultPlayerName = "Ostrevan Player";
-int editTxtType = 0;  // 1: the player's name
+int editTxtType = 0;  // 1: the player's name, 2: a text of the name editor
+pf::Ref<pf::TextObject> editTxtField;  // the editor text a type-2 entry edits
 
 void editTxtListener(const pf::TextFieldEvent& e) {
   if (e.phase == pf::TextFieldPhase::Ended || e.phase == pf::TextFieldPhase::Submitted) exitTextEntry();
@@ -49,6 +50,48 @@ void openPlayerNameEntry() {
 }
 
 }  // namespace
+
+// A full-screen dim layer that swallows every touch and tap.
+pf::Ref<pf::DisplayObject> newDimLayer() {
+  auto dim = pf::newRect(nullptr, screenLeft(), screenTop(), screenWidth(), screenHeight());
+  dim->name = "EditDimLayer";
+  dim->setFillColor(0, 0, 0);
+  dim->alpha = 0.7f;
+  onRelease(dim.get(), {}, false);
+  return dim;
+}
+
+bool openEditorTextEntry(const pf::Ref<pf::TextObject>& field) {
+  if (editTxtObject || !field) return false;  // one entry at a time
+  menuClick();
+  editTxtBlocker = newDimLayer();
+  pf::TextFieldOptions o;
+  o.id = "EditorNameField";
+  o.width = 210;
+  o.height = 40;
+  o.left = screenCentreX() - o.width / 2;
+  o.top = screenTop() + 100;
+  o.text = field->text();
+  o.font = font.normal;
+  o.fontSize = 18;
+  o.align = pf::TextAlign::Center;
+  o.listener = editTxtListener;
+  auto tf = pf::newTextField(nullptr, o);
+  editTxtType = 2;
+  editTxtField = field;
+  editTxtObject = tf;
+  auto ok = pf::newRect(nullptr, screenCentreX() - 30, o.top + o.height + 50, 60, 40);
+  ok->name = "EditorNameOK";
+  setFill(ok, kMenuBlue);
+  onRelease(ok.get(), [] { exitTextEntry(); });
+  editTxtButton = ok;
+  auto label = centredText(nullptr, "OK", screenCentreX(), o.top + o.height + 70, font.bold, 16);
+  label->setFillColor(255, 255, 255);
+  editTxtButtonLabel = label;
+  tf->focus();
+  tf->selectAll();
+  return true;
+}
 
 TextEntryControlRecord createTextEntryControl(pf::Group* parent, const std::string& text, float x, float y) {
   TextEntryControlRecord c;
@@ -97,8 +140,12 @@ bool exitTextEntry() {
     // Stored as typed: a bound value, whatever quotes or symbols it holds.
     queryDB(0, "UPDATE ovPlayer SET Name = ? WHERE PlayerID = 1;", name);
   } else {
+    // An editor text takes what was typed unless it is empty; the editor stores at its OK.
+    if (!tf->text().empty()) setText(editTxtField, tf->text());
     tf->blur();
     tf->removeSelf();
+    for (auto* r : {&editTxtBlocker, &editTxtButton, &editTxtButtonLabel}) r->remove();
+    editTxtField.reset();
   }
   editTxtType = 0;
   return true;
