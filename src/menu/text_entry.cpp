@@ -24,29 +24,35 @@ void editTxtListener(const pf::TextFieldEvent& e) {
   if (e.phase == pf::TextFieldPhase::Ended || e.phase == pf::TextFieldPhase::Submitted) exitTextEntry();
 }
 
-void openPlayerNameEntry() {
-  if (editTxtObject) return;  // one entry at a time
-  menuClick();
-  const TextEntryControlRecord& c = objMainMenu.TextEntryControl;
-  auto* area = c.TxtControlBg.get();
-  if (!area) return;
-  const pf::Box box = area->contentBounds();
+// Opens the one native text field of an entry: centred, autocorrection off, the
+// keyboard on it and its whole text selected.
+void openEntryField(int type, const char* id, float cx, float top, float w, float h, const std::string& text,
+                    const std::string& fontName) {
   pf::TextFieldOptions o;
-  o.id = "PlayerNameField";
-  o.width = 210;
-  o.height = 30;
-  o.left = box.x + box.w / 2 - o.width / 2;
-  o.top = box.y + box.h / 2 - o.height / 2;
-  o.text = thePlayer.Name;
-  o.font = font.bold;
+  o.id = id;
+  o.width = w;
+  o.height = h;
+  o.left = cx - w / 2;
+  o.top = top;
+  o.text = text;
+  o.font = fontName;
   o.fontSize = 18;
   o.align = pf::TextAlign::Center;
   o.listener = editTxtListener;
   auto field = pf::newTextField(nullptr, o);
-  editTxtType = 1;
+  editTxtType = type;
   editTxtObject = field;
   field->focus();
   field->selectAll();
+}
+
+void openPlayerNameEntry() {
+  if (editTxtObject) return;  // one entry at a time
+  menuClick();
+  auto* area = objMainMenu.TextEntryControl.TxtControlBg.get();
+  if (!area) return;
+  const pf::Box box = area->contentBounds();
+  openEntryField(1, "PlayerNameField", box.x + box.w / 2, box.y + box.h / 2 - 15, 210, 30, thePlayer.Name, font.bold);
 }
 
 }  // namespace
@@ -65,31 +71,17 @@ bool openEditorTextEntry(const pf::Ref<pf::TextObject>& field) {
   if (editTxtObject || !field) return false;  // one entry at a time
   menuClick();
   editTxtBlocker = newDimLayer();
-  pf::TextFieldOptions o;
-  o.id = "EditorNameField";
-  o.width = 210;
-  o.height = 40;
-  o.left = screenCentreX() - o.width / 2;
-  o.top = screenTop() + 100;
-  o.text = field->text();
-  o.font = font.normal;
-  o.fontSize = 18;
-  o.align = pf::TextAlign::Center;
-  o.listener = editTxtListener;
-  auto tf = pf::newTextField(nullptr, o);
-  editTxtType = 2;
+  const float top = screenTop() + 100, h = 40;
   editTxtField = field;
-  editTxtObject = tf;
-  auto ok = pf::newRect(nullptr, screenCentreX() - 30, o.top + o.height + 50, 60, 40);
+  openEntryField(2, "EditorNameField", screenCentreX(), top, 210, h, field->text(), font.normal);
+  auto ok = pf::newRect(nullptr, screenCentreX() - 30, top + h + 50, 60, 40);
   ok->name = "EditorNameOK";
   setFill(ok, kMenuBlue);
   onRelease(ok.get(), [] { exitTextEntry(); });
   editTxtButton = ok;
-  auto label = centredText(nullptr, "OK", screenCentreX(), o.top + o.height + 70, font.bold, 16);
+  auto label = centredText(nullptr, "OK", screenCentreX(), top + h + 70, font.bold, 16);
   label->setFillColor(255, 255, 255);
   editTxtButtonLabel = label;
-  tf->focus();
-  tf->selectAll();
   return true;
 }
 
