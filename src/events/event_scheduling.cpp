@@ -63,6 +63,29 @@ bool nearTeamate(RaceSimulatorRecord& race) {
   return false;
 }
 
+bool eventMayOpen(int lap) {
+  const RaceStandingEntry* me = playerRaceEntry();
+  // A stop called on the second-last lap is not made on the last one: it would only cost time.
+  return me && isRunning(*me) && !eventHold && currEventType == 0 && lap < currentCalendarRace().LapNum;
+}
+
+bool pitStopMayOpen(RaceSimulatorRecord& race, int lap, bool dueNextLapToo) {
+  const EventRecord* stop = recordOf(race, eventTypePitStop);
+  if (!stop || !(stop->WarningSent == lap || (dueNextLapToo && stop->WarningSent == lap + 1))) return false;
+  return stop->LastTriggered != lap && stop->LastTriggered != lap - 1 && eventMayOpen(lap);
+}
+
+void openPitStop(RaceSimulatorRecord& race, int lap) {
+  race.Event[eventTypePitStop].LastTriggered = lap;
+  // Whatever else was due on this lap gives way, and may be announced again later.
+  for (int type : {race.DriveChallenge, eventTypeOrders, eventTypeAvoid}) {
+    EventRecord* other = recordOf(race, type);
+    if (other && type != eventTypePitStop && other->WarningSent == lap && other->NumComplete == 0)
+      other->WarningSent = -1;
+  }
+  showEvent(eventTypePitStop, race);
+}
+
 bool triggerEvent(RaceSimulatorRecord& race, int framesPerLap) {
   const RaceStandingEntry* me = playerRaceEntry();
   if (!me || !isRunning(*me) || me->Outlap != 0 || race.Flag.Status == flagStatusYellow) return true;
@@ -70,26 +93,16 @@ bool triggerEvent(RaceSimulatorRecord& race, int framesPerLap) {
   const int lapNum = currentCalendarRace().LapNum;
   if (lap < 1 || lapNum < 1 || framesPerLap < 2) return true;
   const bool instant = race.Timer % (framesPerLap - 1) == 0;
-  const bool free = instant && !eventHold && currEventType == 0;
+  const bool free = instant && eventMayOpen(lap);
 
   // Pit sequence. The pit-lane limiter would come first; until it exists the stop opens directly.
-  if (EventRecord* stop = recordOf(race, eventTypePitStop); stop && stop->WarningSent == lap) {
-    // A stop called on the second-last lap is not made on the last one: it would only cost time.
-    if (free && lap < lapNum && stop->LastTriggered != lap && stop->LastTriggered != lap - 1) {
-      stop->LastTriggered = lap;
-      // The limiter's draw is kept (and logged) so the random sequence stays as it will be with the limiter.
-      const int draw = static_cast<int>(pf::rng().between(1, eventPitLimiterChance));
-      pf::log("Pit limiter draw " + std::to_string(draw));
-      eventPitLimiterChance = 5;
-      // Whatever else was due on this lap gives way, and may be announced again later.
-      for (int type : {race.DriveChallenge, eventTypeOrders, eventTypeAvoid}) {
-        EventRecord* other = recordOf(race, type);
-        if (other && type != eventTypePitStop && other->WarningSent == lap && other->NumComplete == 0)
-          other->WarningSent = -1;
-      }
-      showEvent(eventTypePitStop, race);
-      return true;
-    }
+  if (instant && pitStopMayOpen(race, lap, false)) {
+    // The limiter's draw is kept (and logged) so the random sequence stays as it will be with the limiter.
+    const int draw = static_cast<int>(pf::rng().between(1, eventPitLimiterChance));
+    pf::log("Pit limiter draw " + std::to_string(draw));
+    eventPitLimiterChance = 5;
+    openPitStop(race, lap);
+    return true;
   }
 
   // Team orders, whatever the driving preference.

@@ -35,6 +35,17 @@ bool unloadEvent(RaceSimulatorRecord& owner, int eventType);
 bool triggerEvent(RaceSimulatorRecord& race, int framesPerLap);
 // False when a scheduled event is already due on that lap of objRace.
 bool checkEventsClear(int lap);
+// Whether objRace may open an event now, on this lap: the player's car runs, no
+// event is open, nothing holds the race, and it is not the last lap. The schedule
+// and the pit stop under the yellow flag both ask it.
+bool eventMayOpen(int lap);
+// Whether the player's pit stop opens now: due on this lap (or, under the yellow
+// flag, the next one too), not opened on this lap or the one before, and
+// eventMayOpen. The caller checks the lap's opening instant.
+bool pitStopMayOpen(RaceSimulatorRecord& race, int lap, bool dueNextLapToo);
+// Opens the player's pit stop on this lap: records the lap, calls off whatever else
+// was due on it (to be announced again later) and shows the stop.
+void openPitStop(RaceSimulatorRecord& race, int lap);
 // True when the car directly ahead of or behind the player is his team-mate.
 bool nearTeamate(RaceSimulatorRecord& race);
 // Index of the player's team-mate in objRace.Standings; 0 when there is none.

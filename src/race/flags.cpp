@@ -109,11 +109,10 @@ void runSafetyCarIncident(int lap) {
 
 void processYellowFrame(int framesPerLap) {
   const int lap = objRace.Laps.Curr;
-  EventRecord& stop = objRace.Event[eventTypePitStop];
-  if (objRace.Timer % (framesPerLap - 1) == 0 && (stop.WarningSent == lap + 1 || stop.WarningSent == lap) &&
-      stop.LastTriggered != lap && stop.LastTriggered != lap - 1) {
-    showEvent(eventTypePitStop, objRace);
-    stop.LastTriggered = lap;
+  // Behind the safety car a stop called for this lap or the next is made at once,
+  // straight into the box, under the schedule's own rules for opening an event.
+  if (objRace.Timer % (framesPerLap - 1) == 0 && pitStopMayOpen(objRace, lap, true)) {
+    openPitStop(objRace, lap);
     if (objRace.Turn.NewMessage == raceText("Main:06")) objRace.Turn.NewMessageRank = 0;
   }
   incrementTimer();

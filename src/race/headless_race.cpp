@@ -4,14 +4,12 @@
 #include "menu/menu_services.h"
 #include "platform/clock.h"
 #include "platform/display.h"
+#include "platform/input.h"
 #include "platform/timers.h"
-#include "race/flags.h"
 #include "race/frame_tick.h"
 #include "race/race_context.h"
 #include "race/race_record.h"
 #include "race/race_setup.h"
-#include "race/race_text.h"
-#include "race/radio.h"
 #include "race/standings.h"
 #include "race/ticker_dial.h"
 #include "screen/screen_services.h"
@@ -25,58 +23,52 @@ namespace {
 
 TickProbe* tickProbe = nullptr;
 
-// The pit crew's work as the pit-stop event leaves it on the player's car.
-void completePlayerPitStop(RaceStandingEntry& me, int grade) {
-  const CalendarRace& race = currentCalendarRace();
-  RaceTyreState& t = me.Tyre;
-  const int next = t.NextChange != 0 ? t.NextChange : t.Index;
-  const bool dry = next == race.PrimeTyreIndex || next == race.OptionTyreIndex || next == race.QualiTyreIndex;
-  if (dry && next != t.Index) t.MandatoryChangeComplete = true;
-  t.Index = next;
-  t.NextChange = 0;
-  t.History.push_back(next);
-  t.LapFitted = objRace.Laps.Curr;
-  t.CurrWear = 10;
-  me.CurrLapScore -= timeToPit;
-  t.NumPitStops += 1;
-  t.TotalPitTime += timeToPit;
-  me.NewScoreDelta = grade;
-  if (objRace.Laps.Actions.has(objRace.Laps.Curr)) objRace.Laps.Actions[objRace.Laps.Curr].P = 1;
-}
+// What the scripted player keeps in mind between frames.
+struct PlayState {
+  int openFor = 0;         // frames the current event has been open
+  int targetFor = 0;       // frames the pit stop's target has shown on the wheel now served
+  bool dialSet = false;    // the start is made and the dial is set
+};
 
-// The tyre call the player makes from the tyre box: another dry compound next lap.
-void callPitStop() {
-  RaceStandingEntry* me = playerRaceEntry();
-  if (!me || !isRunning(*me)) return;
-  const CalendarRace& race = currentCalendarRace();
-  me->Tyre.NextChange = me->Tyre.Index == race.PrimeTyreIndex ? race.OptionTyreIndex : race.PrimeTyreIndex;
-  EventRecord& stop = objRace.Event[eventTypePitStop];
-  const int lap = objRace.Laps.Curr;
-  if (stop.WarningSent != lap && stop.WarningSent != lap + 1) {
-    stop.WarningSent = lap + 1;
-    proposeRadio(raceText("Main:06"), 100, RadioAccept::Always);
-    if (objRace.Flag.Status == flagStatusYellow) showPendingRadioNow();
-  }
-}
-
-// Finishes the open event once it has been open for the player's time.
-void resolveEvent(const ScriptedPlayer& player, int& openFor) {
-  if (currEventType == 0) {
-    openFor = 0;
+// The open event, played through its own controls: the press on the start pedal,
+// the taps on the wheels, the answer to team orders. A dialog he has no answer for
+// (the tyre choice, the forecast) he cancels once he has read it.
+void playEvent(const ScriptedPlayer& player, PlayState& state) {
+  const int type = currEventType;
+  if (type == 0) {
+    state.openFor = state.targetFor = 0;
     return;
   }
-  if (++openFor < player.eventFrames) return;
-  openFor = 0;
-  const int type = currEventType;
-  if (type == eventTypePitStop) {
-    if (RaceStandingEntry* me = playerRaceEntry(); me && isRunning(*me)) completePlayerPitStop(*me, player.pitStopBonus);
+  ++state.openFor;
+  EventRecord& rec = objRace.Event[type];
+  switch (type) {
+    case eventTypeStart:
+      if (rec.SweetSpotStart > 0 && !rec.PedalPressed && rec.Timer >= rec.SweetSpotStart + player.reactionFrames)
+        pf::tapOn("StartPedal");
+      break;
+    case eventTypePitStop:
+      if (rec.PitTapper && rec.PitTapper->isVisible && ++state.targetFor >= player.wheelFrames) {
+        state.targetFor = 0;
+        pf::tapOn("PitTapper");
+      }
+      break;
+    case eventTypeOrders:
+      if (state.openFor < player.eventFrames) break;
+      state.openFor = 0;
+      pf::tapOn(rec.Outcome != 0 ? "OrdersOK" : player.followOrders ? "OrdersFollow" : "OrdersIgnore");
+      break;
+    default:
+      if (state.openFor >= player.eventFrames) hideEvent(objRace);
+      break;
   }
-  hideEvent(objRace);
-  if (type == eventTypeStart) {
-    setRaceFlagStatus(flagStatusGreen, objRace);
-    objRace.DriverAgroDial.StyleNum = player.dial;
-    updateDriverAgo(objRace);
-  }
+}
+
+// The player's stop onto the other dry compound, called as the tyre dialog calls it.
+void callPitStop() {
+  const RaceStandingEntry* me = playerRaceEntry();
+  if (!me) return;
+  const CalendarRace& race = currentCalendarRace();
+  requestPitStop(objRace, me->Tyre.Index == race.PrimeTyreIndex ? race.OptionTyreIndex : race.PrimeTyreIndex);
 }
 
 }  // namespace
@@ -113,14 +105,20 @@ RaceRunStats runShownRace(const ScriptedPlayer& player, long maxFrames, const st
   startRace();
   const int laps = objRace.Laps.Num;
   const int pitLap = player.pitLap < 0 ? laps / 2 : player.pitLap;
-  int openFor = 0;
+  PlayState state;
   bool called = false;
   while (stats.frames < maxFrames && !objRace.MenuMessageDialog.ResultsShown) {
     // Close the first-race tip as a player would.
     if (objRace.MenuMessageDialog.Group && objRace.MenuMessageDialog.Group->isVisible &&
         objRace.MenuMessageDialog.DialogType == raceDialogTypeInfo2)
       SimulatorButtonOKListener();
-    resolveEvent(player, openFor);
+    playEvent(player, state);
+    // The start lights have closed and the race is on: the player picks his aggression.
+    if (!state.dialSet && currEventType != eventTypeStart) {
+      state.dialSet = true;
+      objRace.DriverAgroDial.StyleNum = player.dial;
+      updateDriverAgo(objRace);
+    }
     if (!called && pitLap > 0 && objRace.Laps.Curr == pitLap && objRace.Flag.Status != flagStatusChequered) {
       called = true;
       callPitStop();

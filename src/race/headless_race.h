@@ -7,12 +7,15 @@
 
 namespace kv {
 
-// How the scripted player drives.
+// How the scripted player drives. He plays every event through its own controls,
+// as a player at the screen would, so a headless race takes the game's own paths.
 struct ScriptedPlayer {
   double dial = 50;          // aggression dial, 0..100, set when the lights go out
   int pitLap = -1;           // lap on which the stop onto another dry compound is called; -1: half distance, 0: never
-  int eventFrames = 45;      // frames an event stays open before the player finishes it
-  int pitStopBonus = 3;      // the grade the player earns in the pit stop (+10, +5, +3, +1 or -5)
+  int reactionFrames = 12;   // frames from lights out to his press on the start pedal
+  int wheelFrames = 12;      // frames he takes over each wheel of a pit stop once its target shows
+  bool followOrders = true;  // his answer to team orders
+  int eventFrames = 45;      // frames he reads a dialog before answering it (or cancelling one he has no answer for)
 };
 
 struct RaceRunStats {

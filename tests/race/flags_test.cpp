@@ -4,6 +4,7 @@
 
 #include <map>
 
+#include "events/event_services.h"
 #include "race/flags.h"
 #include "race/frame_tick.h"
 #include "race/headless_race.h"
@@ -127,5 +128,51 @@ TEST_F(Flags, SafetyCarWithNoEligibleCarChangesNothing) {
     runSafetyCarIncident(5);
     EXPECT_NE(objRace.Flag.Status, flagStatusYellow);
     for (const auto& e : objRace.Standings) EXPECT_NE(e.Outlap, 5);
+  }
+}
+
+TEST_F(Flags, UnderTheYellowFlagACalledStopOpensAtOnceUnlessTheRaceForbidsIt) {
+  const int lastLap = currentCalendarRace().LapNum;
+  struct Case {
+    const char* what;
+    int lap;
+    int dueOffset;     // the stop's due lap relative to this lap
+    int lastOpened;    // LastTriggered relative to this lap (1: never)
+    bool held, otherOpen, retired;
+    bool opens;
+  };
+  for (const Case& c : {Case{"called for the next lap", 10, 1, 1, false, false, false, true},
+                        Case{"due this lap", 10, 0, 1, false, false, false, true},
+                        Case{"due two laps on", 10, 2, 1, false, false, false, false},
+                        Case{"opened the lap before", 10, 0, -1, false, false, false, false},
+                        Case{"the race held (pause)", 10, 1, 1, true, false, false, false},
+                        Case{"another event open", 10, 1, 1, false, true, false, false},
+                        Case{"the player out", 10, 1, 1, false, false, true, false},
+                        Case{"the last lap", lastLap, 0, 1, false, false, false, false}}) {
+    SCOPED_TRACE(c.what);
+    ASSERT_TRUE(showRace(8));
+    EventRecord& stop = objRace.Event[eventTypePitStop];
+    EventRecord& orders = objRace.Event[eventTypeOrders];
+    objRace.Flag.Status = flagStatusYellow;
+    objRace.Laps.Curr = c.lap;
+    objRace.Timer = c.lap * 149;  // the lap's opening instant
+    stop.WarningSent = c.lap + c.dueOffset;
+    stop.LastTriggered = c.lastOpened == 1 ? 0 : c.lap + c.lastOpened;
+    orders.WarningSent = c.lap;  // due on this lap as well
+    eventHold = c.held;
+    if (c.otherOpen) showEvent(eventTypeWeatherForecast, objRace);
+    if (c.retired) retireCar(*playerRaceEntry(), c.lap - 1);
+    const int openBefore = currEventType;
+
+    processYellowFrame(150);
+    if (c.opens) {
+      EXPECT_EQ(currEventType, eventTypePitStop);
+      EXPECT_EQ(stop.LastTriggered, c.lap);
+      EXPECT_EQ(orders.WarningSent, -1) << "the event due on the stop's lap gives way";
+    } else {
+      EXPECT_EQ(currEventType, openBefore);
+      EXPECT_EQ(orders.WarningSent, c.lap);
+    }
+    hideEvent(objRace);
   }
 }

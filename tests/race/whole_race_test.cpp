@@ -3,8 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <string>
+#include <vector>
+
+#include "events/event_rules.h"
+#include "events/event_services.h"
 
 #include "race/headless_race.h"
+#include "race/race_context.h"
 #include "race/race_finish.h"
 #include "race/race_setup.h"
 #include "race/standings.h"
@@ -120,4 +126,53 @@ TEST_F(WholeRace, ASeasonRunsToItsEndAndIsStoredComplete) {
   EXPECT_EQ(rows[0].integer("Complete"), 1);
   EXPECT_EQ(rows[0].integer("RaceIndex"), raced + 1);
   EXPECT_EQ(rows[0].integer("Points"), theSeason.Points);
+}
+
+TEST_F(WholeRace, TheScriptedPlayerPlaysEachEventThroughItsOwnControls) {
+  for (bool follow : {true, false}) {
+    SCOPED_TRACE(follow ? "following the orders" : "ignoring the orders");
+    pf::rng().seed64(5);
+    signWith(7, 3);
+    theSeason.RaceIndex = 2;
+    theRaces[7][2].LapNum = 30;
+    thePlayer.StartTimeBest = 0;
+    ASSERT_TRUE(showRace(2));
+    objRace.SCLap = 0;  // no safety car: every lap green
+    ScriptedPlayer player;
+    player.pitLap = 8;
+    player.reactionFrames = 5;
+    player.wheelFrames = 2;
+    player.followOrders = follow;
+    std::vector<int> stopOpenedOn;
+    int openBefore = 0;
+    const RaceRunStats stats = runShownRace(player, 500000, [&] {
+      if (currEventType == eventTypePitStop && openBefore != eventTypePitStop) stopOpenedOn.push_back(objRace.Laps.Curr);
+      openBefore = currEventType;
+      // The team-mate right behind from half distance on, so the orders come.
+      if (objRace.Laps.Curr >= 15 && currEventType == 0 && objRace.Event[eventTypeOrders].NumComplete == 0) {
+        objRace.Standings[teamMateStanding()].CurrLapScore = playerRaceEntry()->CurrLapScore - 1;
+        updateStandings(standingTypeRace, CompareAndUpdate);
+      }
+    });
+    ASSERT_TRUE(stats.reachedResults);
+    EXPECT_EQ(thePlayer.StartTimeBest, 5) << "the pedal was pressed five frames after lights out";
+
+    // The stop called on lap 8 was made through the pit-stop event on lap 9, once.
+    const RaceStandingEntry& me = *playerRaceEntry();
+    const CalendarRace& race = currentCalendarRace();
+    EXPECT_EQ(stopOpenedOn, std::vector<int>{9});
+    EXPECT_EQ(me.Tyre.NumPitStops, 1);
+    ASSERT_EQ(me.Tyre.History.size(), 2);
+    EXPECT_EQ(me.Tyre.History[2], me.Tyre.History[1] == race.PrimeTyreIndex ? race.OptionTyreIndex : race.PrimeTyreIndex);
+    EXPECT_EQ(me.Tyre.Index, me.Tyre.History[2]);
+    EXPECT_EQ(me.Tyre.LapFitted, 9);
+    EXPECT_TRUE(me.Tyre.MandatoryChangeComplete);
+    EXPECT_EQ(objRace.Laps.Actions[9].P, 1);
+    const EventRecord& stop = objRace.Event[eventTypePitStop];
+    EXPECT_EQ(pitStopGrade(stop.FinishTime - kPlayStart).scoreDelta, 10) << "two frames a wheel is a fast stop";
+
+    const EventRecord& orders = objRace.Event[eventTypeOrders];
+    EXPECT_EQ(orders.NumComplete, 1);
+    EXPECT_NE(std::string(follow ? "ABCD" : "EFGH").find(orders.Outcome), std::string::npos) << orders.Outcome;
+  }
 }
