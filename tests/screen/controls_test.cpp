@@ -120,7 +120,9 @@ TEST_F(RaceControls, FuelBoostsSpendOnlyWithRoomInTheTank) {
     EXPECT_EQ(theSeason.FuelBoost[1].Status, c.spent ? 0 : 1);
     EXPECT_NEAR(playerRaceEntry()->FuelAmount, c.spent ? c.fuel + 10 : c.fuel, 1e-9);
     EXPECT_EQ(pf::alertHistory().size(), c.spent ? 0u : 1u);
-    if (c.spent) EXPECT_FLOAT_EQ(objRace.Fuel.FuelBoost[1].Image->alpha, 0.3f);
+    if (c.spent) {
+      EXPECT_FLOAT_EQ(objRace.Fuel.FuelBoost[1].Image->alpha, 0.3f);
+    }
     for (auto& a : pf::openAlerts()) pf::pressAlertButton(a.id, 1);
   }
 }
