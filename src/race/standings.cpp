@@ -7,6 +7,7 @@
 #include "menu/menu_services.h"
 #include "shell/utilities.h"
 #include "platform/log.h"
+#include "race/race_context.h"
 #include "race/widget_access.h"
 #include "shell/career_records.h"
 #include "shell/constants.h"
@@ -124,10 +125,7 @@ void updateDriverStandings(bool refresh) {
     m.ID = id;
     m.Name = t->second.TeamName;
     m.TeamOrder = t->second.Order;
-    // Built whole: a list of bools hands out no references to single entries.
-    const auto& up = t->second.Upgrades;
-    m.Upgrades = List1<bool>{up[1].UpgradeValue > 0, up[2].UpgradeValue > 0, up[3].UpgradeValue > 0,
-                             up[4].UpgradeValue > 0};
+    for (int slot = 1; slot <= m.Upgrades.size(); ++slot) m.Upgrades[slot] = teamHasUpgrade(t->second, slot);
     for (const auto& d : theSeason.WorldChamps)
       if (d.TeamID == id) m.Points += d.Points;
     manu.push_back(std::move(m));

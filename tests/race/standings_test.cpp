@@ -137,3 +137,14 @@ TEST_F(TickerRows, ChampionshipTablesTieBreakAndSum) {
   EXPECT_EQ(theSeason.WorldChampsManu[1].Points, 20);
   EXPECT_EQ(theSeason.WorldChampsManu.size(), theYears[7].NumDrivers / 2);
 }
+
+TEST_F(TickerRows, ConstructorsRowsFlagEachActiveUpgrade) {
+  for (auto& [id, team] : theTeams[7])
+    for (int slot = 1; slot <= team.Upgrades.size(); ++slot) team.Upgrades[slot].UpgradeValue = slot % 2 == 1 ? 4.5 : 0;
+  updateStandings(standingTypeDriver, CompareDontUpdate);
+  ASSERT_FALSE(theSeason.WorldChampsManu.empty());
+  for (const auto& row : theSeason.WorldChampsManu) {
+    SCOPED_TRACE(row.Name);
+    EXPECT_EQ(row.Upgrades, (List1<bool>{true, false, true, false}));
+  }
+}
