@@ -11,6 +11,8 @@
 // lasts as long as the hold; an event therefore opens only while nothing holds the
 // race and no other event is current, and each opening is recorded at once
 // (NumComplete, LastTriggered), so it cannot open a second time in that frame.
+// Nothing opens on the last lap. Behind the safety car the race's yellow frame
+// opens a called stop at once, under these same rules (pitStopMayOpen, openPitStop).
 #include "events/event_parts.h"
 #include "platform/log.h"
 #include "platform/random.h"
