@@ -1,5 +1,7 @@
 #include "race/race_setup.h"
 
+#include <algorithm>
+
 #include "events/event_services.h"
 #include "platform/audio.h"
 #include "platform/device.h"
@@ -31,12 +33,76 @@ namespace {
 constexpr size_t kTyreHistoryRoom = 16;
 constexpr size_t kRadioTextRoom = 512;
 
+// Where the race screen's widgets stand. The standings ticker owns the left edge, so
+// everything else shares the column right of it; rows run down that column from the
+// title bar, and whatever height the screen has beyond the regular one is shared out
+// evenly between the rows. Every point is a widget's centre, as the builders take it.
+struct RaceScreenLayout {
+  float columnLeft, columnX, columnW;  // the column right of the ticker, and its centre
+  float pauseX, pauseY;
+  float namesTop;
+  float carX, carY, trackRight, trackY, flagX, flagY;
+  float boxY, boxStep;      // the three circular boxes
+  float tyreX, dialX, dialRowY;
+  float fuelX, fuelY;
+  float stripY;
+};
+
+// The ticker's plates are 87 wide; one more keeps the column clear of their outline.
+constexpr float kTickerWidth = 88;
+constexpr float kCircularBox = 62;
+constexpr float kStartW = 180, kStartH = 34;
+
+RaceScreenLayout layOutRaceScreen(float barH) {
+  const float x0 = virtualZeroX, y0 = virtualZeroY, w = virtualWidth;
+  RaceScreenLayout L{};
+  L.columnLeft = x0 + kTickerWidth;
+  L.columnW = w - kTickerWidth;
+  L.columnX = L.columnLeft + L.columnW / 2;
+  // The pause button sits on the red bar's visible part, clear of the device's top inset.
+  L.pauseX = x0 + w - 20;
+  L.pauseY = y0 + virtualTopInset + (barH - virtualTopInset) / 2;
+
+  // What each row takes of the column's height, from the pictures' drawn extents: the
+  // circuit picture's empty bottom band lies under the boxes, the fuel text beside the
+  // radio strip's headphones.
+  constexpr float kNames = 29, kTrack = 90, kBoxes = kCircularBox + 2, kDials = 106, kFuel = 78, kStrip = 56;
+  const float top = y0 + barH + 25;  // under the white bar with the circuit's name
+  const float bottom = y0 + virtualHeight - virtualBottomInset;
+  const float spare = std::max(0.0f, bottom - top - (kNames + kTrack + kBoxes + kDials + kFuel + kStrip)) / 5;
+
+  float y = top;
+  L.namesTop = y + 3;
+  y += kNames + spare;
+  // The circuit stands at the column's right edge, the car beside it on the left.
+  L.trackRight = x0 + w - 6;
+  L.trackY = y + 59 + 3;
+  L.carX = L.columnLeft + 46;
+  L.carY = L.trackY + 12;
+  L.flagX = L.columnLeft + 40;
+  L.flagY = L.trackY - 30;
+  y += kTrack + spare;
+  L.boxY = y + kCircularBox / 2;
+  L.boxStep = L.columnW / 3;
+  y += kBoxes + spare;
+  L.tyreX = L.columnX - L.columnW / 4;
+  // The knob's picture is 120 wide: keep it on a narrow screen.
+  L.dialX = std::min(L.columnX + L.columnW / 4, x0 + w - 60);
+  L.dialRowY = y + 54;
+  y += kDials + spare;
+  // The boosts stand left of the gauge: centre gauge and boosts together.
+  L.fuelX = L.columnX + 9.5f;
+  L.fuelY = y + 38;
+  y += kFuel + spare;
+  L.stripY = y + kStrip / 2;
+  return L;
+}
+
 // Builds the hidden race screen and a fresh record; returns the screen group.
 pf::Ref<pf::Group> buildRaceSimulator(int teamID, int driveChallenge, int chicaneNum, int raceNum) {
   RaceSimulatorRecord& rec = objRace;
   rec.RaceNum = raceNum;
   const float x0 = virtualZeroX, y0 = virtualZeroY, w = virtualWidth;
-  const float tall = device.isVeryTall ? 60.0f : device.isTall ? 30.0f : 0.0f;
 
   buildSimulatorBg(rec);
   pf::Ref<pf::Group> screen = pf::newGroup();
@@ -44,36 +110,39 @@ pf::Ref<pf::Group> buildRaceSimulator(int teamID, int driveChallenge, int chican
   rec.DriveChallenge = driveChallenge;
   rec.ChicaneNum = chicaneNum;
   auto bar = buildSimulatorHeading(rec, g, x0);
-  const float barH = bar ? bar->contentHeight() : 30.0f;
-  buildSimulatorPause(rec, g, x0 + w - 70, y0 + 2);
+  const float barH = bar ? bar->contentHeight() : 25.0f;
+  const RaceScreenLayout L = layOutRaceScreen(barH);
+  buildSimulatorPause(rec, g, L.pauseX, L.pauseY);
   buildSimulatorClose(rec, g, barH);
-  rec.DriverTxt = pf::newText(&g, "Driver", x0 + 120, y0 + barH + 6, font.bold, 12);
-  rec.TeamTxt = pf::newText(&g, "Team", x0 + 120, y0 + barH + 22, font.normal, 10);
-  buildSimulatorCarSprite(g, rec, x0 + 220, y0 + barH + 70 + tall / 2, carSizeReg);
-  buildSimulatorTrackSprite(g, rec, raceNum, x0 + 260, y0 + barH + 110 + tall / 2, trackSizeReg);
-  const float boxY = y0 + barH + 230 + tall, box = 62;
-  buildSimulatorPositionBox(g, rec, x0 + 118, boxY, box, box);
-  buildSimulatorLapBox(g, rec, x0 + 185, boxY, box, box);
-  SheetInfo weather = buildSimulatorWeatherBox(g, rec, x0 + 252, boxY, box, box);
-  buildSimulatorFuelBoxNew(g, rec, x0 + 118, boxY + 80, 70, fuelBoxTypeRace);
+  rec.DriverTxt = pf::newText(&g, "Driver", L.columnLeft + 4, L.namesTop, font.bold, 12);
+  rec.TeamTxt = pf::newText(&g, "Team", L.columnLeft + 4, L.namesTop + 15, font.normal, 10);
+  // A regular screen's car picture stands 10 left of the point it is given.
+  buildSimulatorCarSprite(g, rec, L.carX + (device.isTall ? 0.0f : 10.0f), L.carY, carSizeReg);
+  buildSimulatorTrackSprite(g, rec, raceNum, L.trackRight, L.trackY, trackSizeReg);
+  buildSimulatorPositionBox(g, rec, L.columnX - L.boxStep, L.boxY, kCircularBox, kCircularBox);
+  buildSimulatorLapBox(g, rec, L.columnX, L.boxY, kCircularBox, kCircularBox);
+  SheetInfo weather = buildSimulatorWeatherBox(g, rec, L.columnX + L.boxStep, L.boxY, kCircularBox, kCircularBox);
+  buildSimulatorFuelBoxNew(g, rec, L.fuelX, L.fuelY, 112, fuelBoxTypeRace);
   SheetInfo dial = buildSimulatorBlueDialSpriteSheet(rec);
-  buildSimulatorDriverAgroBox(g, rec, x0 + 210, boxY + 80, dial);
-  const float stripY = y0 + virtualHeight - 40;
-  buildSimulatorTurnSprite(g, rec, x0 + 100, stripY, simTurnTypeRace);
+  buildSimulatorDriverAgroBox(g, rec, L.dialX, L.dialRowY, dial);
+  buildSimulatorTurnSprite(g, rec, L.columnX, L.stripY, simTurnTypeRace);
 
-  pf::Ref<pf::RectObject> start = pf::newRoundedRect(&g, x0 + 110, stripY - 4, 200, 36, 6);
+  pf::Ref<pf::RectObject> start =
+      pf::newRoundedRect(&g, L.columnX - kStartW / 2, L.stripY - kStartH / 2, kStartW, kStartH, 6);
   start->setFillColor(40, 160, 60);
   start->name = "StartButton";
   rec.StartButton = start;
-  rec.StartButtonLabel = pf::newText(&g, getText("Race:07"), x0 + 180, stripY + 6, font.bold, 14);
+  rec.StartButtonLabel = pf::newText(&g, getText("Race:07"), 0, 0, font.bold, 16);
+  rec.StartButtonLabel->x = L.columnX;
+  rec.StartButtonLabel->y = L.stripY;
   start->onTouch = [](const pf::TouchEvent& e) {
     if (e.phase == pf::TouchPhase::Ended) startRace();
     return true;
   };
 
-  buildSimulatorFlag(g, rec, x0 + 160, y0 + barH + 60);
+  buildSimulatorFlag(g, rec, L.flagX, L.flagY);
   SheetInfo tyres = buildSimulatorTyreSpriteSheet();
-  buildSimulatorTyreBox(g, rec, x0 + 118, boxY - 100, tyres, dial);
+  buildSimulatorTyreBox(g, rec, L.tyreX, L.dialRowY, tyres, dial);
   buildSimulatorVertTicker(g, rec, barH, tyres);
   rec.Ticker = pf::newText(&g, "", x0, y0 + virtualHeight - 12, font.normal, 9);
   buildSimulatorForeground(g, rec, raceNum);

@@ -144,6 +144,7 @@ TEST_F(RaceFrame, QuittingBeforeTheStartRetiresThePlayerOnLapZero) {
   EXPECT_EQ(objRace.Flag.Status, flagStatusChequered);
   EXPECT_EQ(objRace.Laps.Curr, objRace.Laps.Num + 1);
   EXPECT_EQ(thePlayer.Cash - cash, prizeForPlace(n, n));  // no salary
+  EXPECT_TRUE(eventHold);  // the race is over: the hold lasts until the screen closes
 }
 
 TEST_F(RaceFrame, ClosingAnotherDialogKeepsAnOpenEventsHold) {

@@ -1,0 +1,146 @@
+// Where the race set-up puts the race screen's widgets, on every shape of screen:
+// each control is on screen, clear of the standings ticker and the title bar's texts,
+// and answers a real tap at its centre rather than some widget lying over it.
+#include <algorithm>
+
+#include "platform/display.h"
+#include "race/consumables.h"
+#include "screen_fixture.h"
+#include "shell/device_flags.h"
+
+using namespace kv;
+
+namespace {
+
+// A screen shape in content units, as the start-up derives it from the window.
+struct ScreenShape {
+  const char* name;
+  float zeroX, zeroY, width, height, topInset;
+  bool tall, veryTall;
+};
+constexpr ScreenShape kShapes[] = {
+    {"regular 2:3", 0, 0, 320, 480, 0, false, false},
+    {"wide 3:4", -20, 0, 360, 480, 0, false, false},
+    {"tall 9:16", 0, -44, 320, 568, 0, true, false},
+    {"very tall with a notch", 0, -106.5f, 320, 693, 44, true, true},
+};
+
+bool overlaps(const pf::Box& a, const pf::Box& b) {
+  return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+}
+
+bool inside(const pf::Box& inner, const pf::Box& outer) {
+  const float slack = 0.5f;
+  return inner.x >= outer.x - slack && inner.y >= outer.y - slack && inner.x + inner.w <= outer.x + outer.w + slack &&
+         inner.y + inner.h <= outer.y + outer.h + slack;
+}
+
+// The object a tap at the centre of `target` is delivered to first: the topmost one
+// under the finger that has a touch handler.
+pf::DisplayObject* tapReceiverAtCentreOf(const pf::DisplayObject& target) {
+  const pf::Box b = target.contentBounds();
+  for (pf::DisplayObject* o : pf::objectsAt(b.x + b.w / 2, b.y + b.h / 2))
+    if (o->onTouch) return o;
+  return nullptr;
+}
+
+}  // namespace
+
+class RaceLayout : public RaceScreen {
+ protected:
+  void SetUp() override {
+    RaceScreen::SetUp();
+    savedDevice_ = device;
+  }
+  void TearDown() override {
+    device = savedDevice_;
+    RaceScreen::TearDown();
+  }
+  void useShape(const ScreenShape& s) {
+    virtualZeroX = s.zeroX;
+    virtualZeroY = s.zeroY;
+    virtualWidth = s.width;
+    virtualHeight = s.height;
+    virtualTopInset = s.topInset;
+    device.isTall = s.tall;
+    device.isVeryTall = s.veryTall;
+  }
+  static pf::Box visibleBox() { return {virtualZeroX, virtualZeroY, virtualWidth, virtualHeight}; }
+  // The controls a player taps, with the name each goes by.
+  static std::vector<std::pair<std::string, pf::DisplayObject*>> controls() {
+    RaceSimulatorRecord& r = objRace;
+    std::vector<std::pair<std::string, pf::DisplayObject*>> list = {
+        {"pause", r.PauseButton.get()},         {"close", r.CloseButton.get()},
+        {"start", r.StartButton.get()},         {"weather box", r.WeatherArea.get()},
+        {"tyre", r.Tyre.Sprite.get()},          {"pit", r.Tyre.PitButton.get()},
+        {"aggression dial", r.DriverAgroDial.Image.get()}};
+    for (int k = 1; k <= r.Fuel.FuelBoost.size(); ++k)
+      list.push_back({"fuel boost " + std::to_string(k), r.Fuel.FuelBoost[k].Image.get()});
+    return list;
+  }
+
+ private:
+  DeviceFlags savedDevice_;
+};
+
+TEST_F(RaceLayout, ControlsAreOnScreenClearOfTheTickerAndTakeTheirOwnTaps) {
+  for (const ScreenShape& shape : kShapes) {
+    SCOPED_TRACE(shape.name);
+    useShape(shape);
+    showRaceScreen(7, 5, 2);
+    ASSERT_EQ(objRace.Fuel.FuelBoost.size(), 2);
+    std::vector<pf::Box> plates;
+    for (const TickerRow& row : objRace.TickerV) plates.push_back(row.BgPoly->contentBounds());
+    for (const auto& [name, control] : controls()) {
+      SCOPED_TRACE(name);
+      ASSERT_NE(control, nullptr);
+      const pf::Box b = control->contentBounds();
+      EXPECT_TRUE(inside(b, visibleBox())) << b.x << "," << b.y << " " << b.w << "x" << b.h;
+      EXPECT_TRUE(std::none_of(plates.begin(), plates.end(), [&](const pf::Box& p) { return overlaps(p, b); }));
+      EXPECT_EQ(tapReceiverAtCentreOf(*control), control);
+    }
+    // The pause button stands on the red bar's visible part, below any notch.
+    const pf::Box bar = objRace.TitleBar->contentBounds();
+    const pf::Box pause = objRace.PauseButton->contentBounds();
+    const float pauseY = pause.y + pause.h / 2;
+    EXPECT_GT(pauseY, virtualZeroY + virtualTopInset + 7.5f);
+    EXPECT_LT(pauseY, bar.y + bar.h - 7.5f);
+    groupRace.remove();
+    objRace.RaceBgGroup.remove();
+  }
+}
+
+TEST_F(RaceLayout, TheNamesAndTheCircuitsNameDoNotRunIntoEachOther) {
+  for (const ScreenShape& shape : kShapes) {
+    SCOPED_TRACE(shape.name);
+    useShape(shape);
+    // A name as long as the name editor lets through.
+    thePlayer.Name = "Maximiliano Ferreira";
+    showRaceScreen(7, 5, 2);
+    RaceSimulatorRecord& r = objRace;
+    ASSERT_EQ(r.DriverTxt->text(), thePlayer.Name);
+    const pf::Box texts[] = {r.HeadingCircuitTxt->contentBounds(), r.DriverTxt->contentBounds(),
+                             r.TeamTxt->contentBounds(), r.TitleFlagSprite->contentBounds()};
+    for (size_t i = 0; i < std::size(texts); ++i)
+      for (size_t j = i + 1; j < std::size(texts); ++j) EXPECT_FALSE(overlaps(texts[i], texts[j])) << i << " " << j;
+    for (const pf::Box& b : {texts[1], texts[2]}) {
+      EXPECT_TRUE(inside(b, visibleBox()));
+      EXPECT_FALSE(overlaps(b, r.TickerV[1].BgPoly->contentBounds()));
+    }
+    groupRace.remove();
+    objRace.RaceBgGroup.remove();
+  }
+}
+
+TEST_F(RaceLayout, FuelBoostsAnswerARealTap) {
+  showRaceScreen();
+  startAndGoGreen();
+  for (int k = 1; k <= 2; ++k) {
+    SCOPED_TRACE(k);
+    theSeason.FuelBoost[k].Status = 1;
+    playerRaceEntry()->FuelAmount = 60;
+    ASSERT_TRUE(pf::tapOn("FuelBoost" + std::to_string(k)));
+    EXPECT_EQ(theSeason.FuelBoost[k].Status, 0);
+    EXPECT_NEAR(playerRaceEntry()->FuelAmount, 70, 1e-9);
+  }
+}
