@@ -18,6 +18,7 @@ namespace {
 constexpr float kColumn = 150, kLine = 36;
 constexpr int kRowsPerColumn = 5;
 constexpr pf::Color kPlayerRed{217, 56, 51, 255};
+constexpr float kCardAlpha = 0.85f;
 
 void scrollResults(SimulatorMessageDialog& d, int direction) {
   if (d.ArrowsLocked) return;
@@ -71,6 +72,10 @@ void buildRaceResultsScroll(pf::Group& group, SimulatorMessageDialog& d) {
   o.horizontalScrollDisabled = true;
   o.verticalScrollDisabled = true;
   o.listener = [](const pf::ScrollEvent&) { return true; };
+  // The rows' black and red read on a light card, not on the overlay's dark picture.
+  auto card = pf::newRoundedRect(&group, o.left, o.top, o.width, o.height, 6);
+  card->setFillColor(255, 255, 255);
+  card->alpha = kCardAlpha;
   d.RaceResultsScrollView = pf::newScrollView(&group, o);
   pf::ScrollView* view = d.RaceResultsScrollView.get();
 
@@ -100,7 +105,10 @@ void buildRaceResultsScroll(pf::Group& group, SimulatorMessageDialog& d) {
     auto team = pf::newText(content, teamOfCar(e).TeamName, x + 40, y + 18, font.normal, 9, 200);
     for (auto* t : {name.get(), team.get()}) t->fill = mine ? kPlayerRed : pf::Color{0, 0, 0, 255};
   }
-  view->scrollToPosition(std::nullopt, -(content->contentHeight() / 2) + 20, 0);
+  // The five lines stand centred in the view, the first one in sight: the view is a
+  // little lower than the lines and the margin above them together.
+  const float lines = content->contentHeight();
+  view->scrollToPosition(std::nullopt, std::min(0.0f, (view->viewHeight() - lines) / 2 - o.topPadding), 0);
 }
 
 }  // namespace kv

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "platform/display.h"
+#include "platform/widgets_scroll.h"
 #include "race/consumables.h"
 #include "screen_fixture.h"
 #include "shell/device_flags.h"
@@ -143,4 +144,28 @@ TEST_F(RaceLayout, FuelBoostsAnswerARealTap) {
     EXPECT_EQ(theSeason.FuelBoost[k].Status, 0);
     EXPECT_NEAR(playerRaceEntry()->FuelAmount, 70, 1e-9);
   }
+}
+
+TEST_F(RaceLayout, TheResultsGridShowsItsFirstColumnWholeOnALightCard) {
+  showRaceScreen();
+  startAndGoGreen();
+  askQuitRace();
+  SimulatorButtonOKListener();
+  ASSERT_TRUE(runFramesUntil([] { return objRace.MenuMessageDialog.ResultsShown; }, 400));
+  const SimulatorMessageDialog& d = objRace.MenuMessageDialog;
+  const pf::Box area = d.RaceResultsRect->contentBounds();
+  const pf::Box view{area.x, area.y + 5, area.w, area.h - 50};
+  int texts = 0;
+  for (const auto& o : d.RaceResultsScrollView->content()->children()) {
+    if (o->kind() != pf::DisplayObject::Kind::Text) continue;
+    const pf::Box b = o->contentBounds();
+    if (b.x >= view.x + 150) continue;  // later columns lie beyond the arrows
+    ++texts;
+    EXPECT_TRUE(inside(b, view)) << static_cast<pf::TextObject&>(*o).text() << " at " << b.y;
+  }
+  EXPECT_EQ(texts, 15);  // place, driver and team of five rows
+  // Between a place and its driver, behind the rows, the card is light.
+  auto canvas = draw();
+  const pf::Color c = canvas->pixel(int(view.x + 30), int(view.y + view.h / 2));
+  EXPECT_GT(c.r + c.g + c.b, 3 * 200) << int(c.r) << "," << int(c.g) << "," << int(c.b);
 }
