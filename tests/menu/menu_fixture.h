@@ -47,7 +47,11 @@ class MenuWorld : public ::testing::Test {
 
   static void SetUpTestSuite() {
     namespace fs = std::filesystem;
-    if (fs::exists(root() / "pristine.db")) return;
+    // Once per test program. A folder left by an earlier program with the same
+    // process id must not count: its tables were never loaded into this process.
+    static bool built = false;
+    if (built) return;
+    built = true;
     fs::remove_all(root());
     fs::create_directories(root() / "build");
     pf::setLogQuiet(true);

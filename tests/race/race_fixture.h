@@ -47,6 +47,10 @@ class RaceWorld : public ::testing::Test {
   };
   static std::filesystem::path& root() {
     static std::filesystem::path r = std::filesystem::temp_directory_path() / ("kv-race-" + std::to_string(::getpid()));
+    // The shared first build goes when the test program ends.
+    static struct Cleanup {
+      ~Cleanup() { std::filesystem::remove_all(r); }
+    } cleanup;
     return r;
   }
   static Snapshot& loaded() {
@@ -56,7 +60,11 @@ class RaceWorld : public ::testing::Test {
 
   static void SetUpTestSuite() {
     namespace fs = std::filesystem;
-    if (fs::exists(root() / "pristine.db")) return;
+    // Once per test program. A folder left by an earlier program with the same
+    // process id must not count: its tables were never loaded into this process.
+    static bool built = false;
+    if (built) return;
+    built = true;
     fs::remove_all(root());
     fs::create_directories(root() / "build");
     pf::setLogQuiet(true);
