@@ -107,11 +107,6 @@ void resultsStep() {
     pf::stop(sndChannelSfxBg);
     pf::setVolume(sndChannelSfx, thePlayer.SfxVolume / 100.0);
     pf::play(sfxHolder.RaceFinish, {.channel = sndChannelSfx});
-  } else if (hidden && !dialog.LeaveRequested) {
-    // Another dialog (the back key's quit question) took the one dialog over the
-    // results; once it closes the results come back, or the screen could not be left.
-    dialog.ResultsShown = false;
-    showRaceResults(objRace, objRace.Result);
   }
   if (theSeason.RaceIndex > seasonRaceCount(theSeason.YearID)) {
     theSeason.Complete = 1;

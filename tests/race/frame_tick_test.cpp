@@ -117,12 +117,12 @@ TEST_F(RaceFrame, AQuitAfterTheFlagChangesNothing) {
   EXPECT_FALSE(objRace.DNF);
 }
 
-TEST_F(RaceFrame, TheResultsComeBackAfterTheBackKeysQuestion) {
+TEST_F(RaceFrame, TheBackKeyLeavesTheResultsInPlace) {
+  // The quit question may not take the one dialog over the results: the player
+  // would be left on a finished race with no way out.
   ASSERT_TRUE(runToResults().reachedResults);
-  for (bool confirm : {false, true}) {
+  for (int press = 0; press < 2; ++press) {
     onKeyEvent("up", "back");
-    EXPECT_EQ(objRace.MenuMessageDialog.DialogType, raceDialogTypeQuit);
-    confirm ? SimulatorButtonOKListener() : SimulatorButtonCancelListener();
     runFrame();
     EXPECT_TRUE(objRace.MenuMessageDialog.Group->isVisible);
     EXPECT_EQ(objRace.MenuMessageDialog.DialogType, raceDialogTypeInfo);
