@@ -84,6 +84,7 @@ struct Renderer::Impl {
   struct ImageTex {
     SDL_Texture* tex = nullptr;
     int w = 0, h = 0, factor = 1;
+    bool opaque = false;  // every pixel fully opaque: drawn upright at full alpha it needs no blending
   };
   std::map<std::string, ImageTex> images;  // by resource name and density bucket
   struct TextTex {
@@ -161,6 +162,7 @@ struct Renderer::Impl {
       t.w = surf->w;
       t.h = surf->h;
       t.factor = file.factor;
+      t.opaque = isOpaque(surf);
       SDL_FreeSurface(surf);
       if (t.tex) SDL_SetTextureScaleMode(t.tex, SDL_ScaleModeLinear);
       else reportOnce("img:" + name, "Image " + name + " could not be drawn: " + SDL_GetError());
@@ -198,20 +200,49 @@ struct Renderer::Impl {
     }
   }
 
+  // Whether every pixel of a loaded picture is fully opaque (one pass at load time).
+  static bool isOpaque(SDL_Surface* surf) {
+    if (!surf->format->Amask && !surf->format->palette) return true;
+    SDL_Surface* argb = SDL_ConvertSurfaceFormat(surf, SDL_PIXELFORMAT_ARGB8888, 0);
+    if (!argb) return false;
+    bool opaque = SDL_LockSurface(argb) == 0;
+    for (int y = 0; opaque && y < argb->h; ++y) {
+      auto* row = reinterpret_cast<const Uint32*>(static_cast<const uint8_t*>(argb->pixels) + y * argb->pitch);
+      for (int x = 0; x < argb->w; ++x)
+        if ((row[x] >> 24) != 0xFF) {
+          opaque = false;
+          break;
+        }
+    }
+    SDL_UnlockSurface(argb);
+    SDL_FreeSurface(argb);
+    return opaque;
+  }
+
   // Draws `src` of a texture onto the local box `r` under m, keeping rotation and
-  // mirroring (a skew from scaling a rotated parent is not kept).
-  void drawTexture(SDL_Texture* tex, const SDL_Rect& src, const Box& r, const Affine& m, Color mod, float alpha) {
+  // mirroring (a skew from scaling a rotated parent is not kept). An opaque picture
+  // drawn upright at full alpha and its own size is copied without blending, which
+  // the software renderer does several times faster; a tint only multiplies colours.
+  void drawTexture(SDL_Texture* tex, const SDL_Rect& src, const Box& r, const Affine& m, Color mod, float alpha,
+                   bool opaque = false) {
+    const auto alphaMod = static_cast<Uint8>(std::clamp(mod.a * alpha, 0.0f, 255.0f) + 0.5f);
     SDL_SetTextureColorMod(tex, mod.r, mod.g, mod.b);
-    SDL_SetTextureAlphaMod(tex, static_cast<Uint8>(std::clamp(mod.a * alpha, 0.0f, 255.0f) + 0.5f));
+    SDL_SetTextureAlphaMod(tex, alphaMod);
     float sx = std::hypot(m.a, m.b), sy = std::hypot(m.c, m.d);
     Point c = m.apply({r.x + r.w / 2, r.y + r.h / 2});
     float w = r.w * sx, h = r.h * sy;
     SDL_FRect dst{c.x - w / 2, c.y - h / 2, w, h};
     bool mirrored = m.a * m.d - m.b * m.c < 0;
     if (std::fabs(m.b) < 1e-6f && std::fabs(m.c) < 1e-6f && m.a > 0 && m.d > 0) {
+      // Only a copy at the picture's own size: the software renderer stretches an
+      // unblended picture with its slower smooth filter.
+      const bool copy = opaque && alphaMod == 255 && std::lround(w) == src.w && std::lround(h) == src.h;
+      SDL_SetTextureBlendMode(tex, copy ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
       SDL_RenderCopyF(sdl, tex, &src, &dst);
       return;
     }
+    // Turned pictures have empty corners around them, which only blending leaves out.
+    SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
     double angle = std::atan2(m.b, m.a) * 180.0 / M_PI;
     SDL_RenderCopyExF(sdl, tex, &src, &dst, angle, nullptr, mirrored ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE);
   }
@@ -300,7 +331,7 @@ struct Renderer::Impl {
     Box r = o.localBounds();
     ImageTex& t = image(o.path);
     if (!t.tex) return standIn(r, m, alpha);
-    drawTexture(t.tex, SDL_Rect{0, 0, t.w, t.h}, r, m, multiply(o.tint, o.fill), alpha);
+    drawTexture(t.tex, SDL_Rect{0, 0, t.w, t.h}, r, m, multiply(o.tint, o.fill), alpha, t.opaque);
   }
 
   void drawSprite(const SpriteObject& o, const Affine& m, float alpha) {
@@ -317,7 +348,7 @@ struct Renderer::Impl {
                  "Sprite frame " + std::to_string(idx + 1) + " lies outside the sheet " + o.sheet->path);
       return standIn(r, m, alpha);
     }
-    drawTexture(t.tex, src, r, m, multiply(o.tint, o.fill), alpha);
+    drawTexture(t.tex, src, r, m, multiply(o.tint, o.fill), alpha, t.opaque);
   }
 
   void drawText(const TextObject& o, const Affine& m, float alpha) {
