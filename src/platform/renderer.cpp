@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <map>
 #include <set>
 #include <vector>
@@ -93,13 +94,27 @@ struct Renderer::Impl {
     int64_t lastUsed = 0;
   };
   std::map<std::string, TextTex> texts;  // by font, pixel size and line
+  // Turned pictures that stay at one angle (a gauge's needle), kept turned: the
+  // software renderer would otherwise turn them anew every frame. An angle is kept
+  // only when seen on two frames in a row, so a swinging flag makes none.
+  struct TurnedTex {
+    SDL_Texture* tex = nullptr;  // none while the angle has been seen once
+    int w = 0, h = 0, offsetX = 0, offsetY = 0;  // the picture's box lies offset into the texture
+    int64_t lastUsed = 0;
+  };
+  std::map<std::string, TurnedTex> turned;  // by picture, part, size, angle and mirroring
+  bool keepTurned = false;                  // a software renderer that can draw into textures
   ClipRect clip;
 
   Impl(SDL_Renderer* r, bool screen, SDL_Surface* direct)
       : sdl(r),
         isScreen(screen),
         painter(direct && direct->format->format == SDL_PIXELFORMAT_ARGB8888 ? shapes::makeSurfacePainter(r, direct)
-                                                                              : shapes::makeGeometryPainter(r)) {}
+                                                                              : shapes::makeGeometryPainter(r)) {
+    SDL_RendererInfo info;
+    keepTurned = r && SDL_GetRendererInfo(r, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) &&
+                 (info.flags & SDL_RENDERER_TARGETTEXTURE);
+  }
 
   // One line per fault for the whole run, however many renderers meet it.
   static void reportOnce(const std::string& key, const std::string& line) {
@@ -188,16 +203,68 @@ struct Renderer::Impl {
     return it->second.tex ? &it->second : nullptr;
   }
 
-  void evictTexts() {
-    // Texts not drawn for three seconds go; a changing clock text would pile up otherwise.
-    for (auto it = texts.begin(); it != texts.end();) {
+  // Texts and turned pictures not drawn for three seconds go; a changing clock text
+  // would pile up otherwise.
+  template <class Cache>
+  void evictUnused(Cache& cache) {
+    for (auto it = cache.begin(); it != cache.end();) {
       if (framesDrawn - it->second.lastUsed > 90) {
         if (it->second.tex) SDL_DestroyTexture(it->second.tex);
-        it = texts.erase(it);
+        it = cache.erase(it);
       } else {
         ++it;
       }
     }
+  }
+  void evictTexts() {
+    evictUnused(texts);
+    evictUnused(turned);
+  }
+
+  // The picture part `src` turned by `angle` at w x h pixels, in a texture of its
+  // own; null until the same turn has been asked for on two frames in a row.
+  TurnedTex* turnedPicture(SDL_Texture* tex, const SDL_Rect& src, float w, float h, double angle, bool mirrored) {
+    if (!keepTurned) return nullptr;
+    const int pw = static_cast<int>(std::lround(w)), ph = static_cast<int>(std::lround(h));
+    if (pw <= 0 || ph <= 0 || pw > 2048 || ph > 2048) return nullptr;
+    char key[160];
+    std::snprintf(key, sizeof key, "%p|%d,%d,%d,%d|%dx%d|%.2f|%d", static_cast<void*>(tex), src.x, src.y, src.w, src.h,
+                  pw, ph, angle, mirrored ? 1 : 0);
+    TurnedTex& t = turned[key];
+    const bool seenLastFrame = t.lastUsed != 0 && t.lastUsed >= framesDrawn;
+    t.lastUsed = framesDrawn + 1;  // never 0, so a first sighting is told apart
+    if (t.tex || !seenLastFrame) return t.tex ? &t : nullptr;
+    const double rad = angle * M_PI / 180.0;
+    const double cw = std::fabs(std::cos(rad)), sn = std::fabs(std::sin(rad));
+    // Margins of whole pixels on each side, so the turned picture lands on the very
+    // pixels a direct turn would give.
+    t.w = static_cast<int>(std::ceil(pw * cw + ph * sn)) + 2;
+    t.h = static_cast<int>(std::ceil(pw * sn + ph * cw)) + 2;
+    t.w += (t.w - pw) % 2;
+    t.h += (t.h - ph) % 2;
+    t.offsetX = (t.w - pw) / 2;
+    t.offsetY = (t.h - ph) / 2;
+    t.tex = SDL_CreateTexture(sdl, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, t.w, t.h);
+    if (!t.tex) return nullptr;
+    SDL_Texture* previous = SDL_GetRenderTarget(sdl);
+    if (SDL_SetRenderTarget(sdl, t.tex) != 0) {
+      SDL_DestroyTexture(t.tex);
+      t.tex = nullptr;
+      return nullptr;
+    }
+    SDL_SetRenderDrawBlendMode(sdl, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(sdl, 0, 0, 0, 0);
+    SDL_RenderClear(sdl);
+    // Copied, not blended, so the turned picture keeps its own alpha for the later draws.
+    SDL_SetTextureColorMod(tex, 255, 255, 255);
+    SDL_SetTextureAlphaMod(tex, 255);
+    SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_NONE);
+    SDL_FRect dst{float(t.offsetX), float(t.offsetY), w, h};
+    SDL_RenderCopyExF(sdl, tex, &src, &dst, angle, nullptr, mirrored ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE);
+    SDL_SetRenderTarget(sdl, previous);
+    SDL_SetTextureBlendMode(t.tex, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(t.tex, SDL_ScaleModeLinear);
+    return &t;
   }
 
   // Whether every pixel of a loaded picture is fully opaque (one pass at load time).
@@ -224,7 +291,8 @@ struct Renderer::Impl {
   // drawn upright at full alpha and its own size is copied without blending, which
   // the software renderer does several times faster; a tint only multiplies colours.
   void drawTexture(SDL_Texture* tex, const SDL_Rect& src, const Box& r, const Affine& m, Color mod, float alpha,
-                   bool opaque = false) {
+                   const ImageTex* picture = nullptr) {
+    const bool opaque = picture && picture->opaque;
     const auto alphaMod = static_cast<Uint8>(std::clamp(mod.a * alpha, 0.0f, 255.0f) + 0.5f);
     SDL_SetTextureColorMod(tex, mod.r, mod.g, mod.b);
     SDL_SetTextureAlphaMod(tex, alphaMod);
@@ -242,8 +310,18 @@ struct Renderer::Impl {
       return;
     }
     // Turned pictures have empty corners around them, which only blending leaves out.
-    SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
     double angle = std::atan2(m.b, m.a) * 180.0 / M_PI;
+    // Pictures only: a text's texture may be freed and its address reused.
+    if (TurnedTex* t = picture ? turnedPicture(tex, src, w, h, angle, mirrored) : nullptr) {
+      SDL_SetTextureColorMod(t->tex, mod.r, mod.g, mod.b);
+      SDL_SetTextureAlphaMod(t->tex, alphaMod);
+      SDL_FRect whole{dst.x - t->offsetX, dst.y - t->offsetY, float(t->w), float(t->h)};
+      SDL_RenderCopyF(sdl, t->tex, nullptr, &whole);
+      return;
+    }
+    SDL_SetTextureColorMod(tex, mod.r, mod.g, mod.b);
+    SDL_SetTextureAlphaMod(tex, alphaMod);
+    SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
     SDL_RenderCopyExF(sdl, tex, &src, &dst, angle, nullptr, mirrored ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE);
   }
 
@@ -331,7 +409,7 @@ struct Renderer::Impl {
     Box r = o.localBounds();
     ImageTex& t = image(o.path);
     if (!t.tex) return standIn(r, m, alpha);
-    drawTexture(t.tex, SDL_Rect{0, 0, t.w, t.h}, r, m, multiply(o.tint, o.fill), alpha, t.opaque);
+    drawTexture(t.tex, SDL_Rect{0, 0, t.w, t.h}, r, m, multiply(o.tint, o.fill), alpha, &t);
   }
 
   void drawSprite(const SpriteObject& o, const Affine& m, float alpha) {
@@ -348,7 +426,7 @@ struct Renderer::Impl {
                  "Sprite frame " + std::to_string(idx + 1) + " lies outside the sheet " + o.sheet->path);
       return standIn(r, m, alpha);
     }
-    drawTexture(t.tex, src, r, m, multiply(o.tint, o.fill), alpha, t.opaque);
+    drawTexture(t.tex, src, r, m, multiply(o.tint, o.fill), alpha, &t);
   }
 
   void drawText(const TextObject& o, const Affine& m, float alpha) {
@@ -434,8 +512,11 @@ struct Renderer::Impl {
       if (t.tex) SDL_DestroyTexture(t.tex);
     for (auto& [k, t] : texts)
       if (t.tex) SDL_DestroyTexture(t.tex);
+    for (auto& [k, t] : turned)
+      if (t.tex) SDL_DestroyTexture(t.tex);
     images.clear();
     texts.clear();
+    turned.clear();
   }
 };
 
