@@ -1,7 +1,10 @@
 // Where the race set-up puts the race screen's widgets, on every shape of screen:
 // each control is on screen, clear of the standings ticker and the title bar's texts,
-// and answers a real tap at its centre rather than some widget lying over it.
+// and answers a real tap at its centre rather than some widget lying over it. Also
+// the results grid in view on its card, and the turned needle drawn alike each frame.
 #include <algorithm>
+#include <cmath>
+#include <cstdlib>
 
 #include "platform/display.h"
 #include "platform/widgets_scroll.h"
@@ -168,4 +171,32 @@ TEST_F(RaceLayout, TheResultsGridShowsItsFirstColumnWholeOnALightCard) {
   auto canvas = draw();
   const pf::Color c = canvas->pixel(int(view.x + 30), int(view.y + view.h / 2));
   EXPECT_GT(c.r + c.g + c.b, 3 * 200) << int(c.r) << "," << int(c.g) << "," << int(c.b);
+}
+
+TEST_F(RaceLayout, TheTurnedFuelNeedleLooksTheSameOnEveryFrame) {
+  showRaceScreen();
+  startAndGoGreen();
+  frames(200);  // some fuel burnt: the needle stands turned
+  const pf::DisplayObject& needle = *objRace.Fuel.Needle.get();
+  ASSERT_GT(std::fabs(needle.rotation), 1.0f);
+  pf::SoftwareCanvas canvas(640, 960, true);
+  const pf::Box b = needle.contentBounds();
+  auto picture = [&] {
+    canvas.renderer().drawStage();
+    std::vector<pf::Color> px;
+    for (int y = int(b.y * 2); y < int((b.y + b.h) * 2); ++y)
+      for (int x = int(b.x * 2); x < int((b.x + b.w) * 2); ++x) px.push_back(canvas.pixel(x, y));
+    return px;
+  };
+  // The first frames turn the picture afresh; later ones may draw a kept copy.
+  const auto first = picture();
+  for (int f = 0; f < 3; ++f) {
+    const auto later = picture();
+    ASSERT_EQ(later.size(), first.size());
+    int worst = 0;
+    for (size_t i = 0; i < first.size(); ++i)
+      worst = std::max({worst, std::abs(first[i].r - later[i].r), std::abs(first[i].g - later[i].g),
+                        std::abs(first[i].b - later[i].b)});
+    EXPECT_LE(worst, 4) << "frame " << f + 2;
+  }
 }
