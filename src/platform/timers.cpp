@@ -21,7 +21,7 @@ struct Transition {
   bool hasTarget = false;
   const DisplayObject* raw = nullptr;
   double startMs = 0;  // start after the delay
-  TransitionSpec spec;
+  TransitionSpec params;
   bool started = false;
   // Values at the start.
   float from[8]{};
@@ -63,7 +63,7 @@ TimerId performWithDelay(double delayMs, std::function<void()> fn, int iteration
 bool cancelTimer(TimerId id) { return timers.erase(id) > 0; }
 bool timerActive(TimerId id) { return timers.count(id) > 0; }
 
-TransitionId transitionTo(const Ref<DisplayObject>& obj, TransitionSpec spec) {
+TransitionId transitionTo(const Ref<DisplayObject>& obj, TransitionSpec params) {
   auto target = obj.lock();
   if (!target) return 0;
   TransitionId id = nextId++;
@@ -71,8 +71,8 @@ TransitionId transitionTo(const Ref<DisplayObject>& obj, TransitionSpec spec) {
   t.target = target;
   t.hasTarget = true;
   t.raw = target.get();
-  t.startMs = clock().nowMs() + spec.delayMs;
-  t.spec = std::move(spec);
+  t.startMs = clock().nowMs() + params.delayMs;
+  t.params = std::move(params);
   transitions[id] = std::move(t);
   return id;
 }
@@ -82,9 +82,9 @@ TransitionId tweenValue(double from, double to, double timeMs, std::function<voi
   TransitionId id = nextId++;
   Transition t;
   t.startMs = clock().nowMs();
-  t.spec.timeMs = timeMs;
-  t.spec.easing = easing;
-  t.spec.onComplete = std::move(onComplete);
+  t.params.timeMs = timeMs;
+  t.params.easing = easing;
+  t.params.onComplete = std::move(onComplete);
   t.vFrom = from;
   t.vTo = to;
   t.set = std::move(set);
@@ -127,8 +127,8 @@ void updateTimers() {
     if (it == transitions.end()) continue;
     Transition& t = it->second;
     if (now < t.startMs) continue;
-    double p = t.spec.timeMs <= 0 ? 1.0 : std::clamp((now - t.startMs) / t.spec.timeMs, 0.0, 1.0);
-    double e = ease(t.spec.easing, p);
+    double p = t.params.timeMs <= 0 ? 1.0 : std::clamp((now - t.startMs) / t.params.timeMs, 0.0, 1.0);
+    double e = ease(t.params.easing, p);
     if (t.hasTarget) {
       auto obj = t.target.lock();
       if (!obj || obj->isRemoved()) {
@@ -140,14 +140,14 @@ void updateTimers() {
         t.started = true;
       }
       for (int i = 0; i < 8; ++i) {
-        const auto& target = t.spec.*kFields[i];
+        const auto& target = t.params.*kFields[i];
         if (target) (*obj).*kProps[i] = static_cast<float>(t.from[i] + (*target - t.from[i]) * e);
       }
     } else if (t.set) {
       t.set(t.vFrom + (t.vTo - t.vFrom) * e);
     }
     if (p >= 1.0) {
-      auto done = std::move(t.spec.onComplete);
+      auto done = std::move(t.params.onComplete);
       transitions.erase(id);
       if (done) done();
     }

@@ -34,7 +34,7 @@ using TransitionId = int64_t;
 
 // Moves the object's properties from their values at the start to the targets.
 // A removed object ends its transition silently (no completion).
-TransitionId transitionTo(const Ref<DisplayObject>& obj, TransitionSpec spec);
+TransitionId transitionTo(const Ref<DisplayObject>& obj, TransitionSpec params);
 // A value transition: calls set(v) every frame from `from` to `to` (volume fades).
 TransitionId tweenValue(double from, double to, double timeMs, std::function<void(double)> set,
                         std::function<void()> onComplete = {}, Easing easing = Easing::Linear);

@@ -33,26 +33,26 @@ void PickerWheel::build(PickerOptions& o) {
   float left = 0;
   const auto& style = widgetStyle();
   for (int ci = 0; ci < static_cast<int>(o.columns.size()); ++ci) {
-    auto& spec = o.columns[ci];
+    auto& opts = o.columns[ci];
     Col c;
     c.left = left;
-    c.width = spec.width > 0 ? spec.width : share;
+    c.width = opts.width > 0 ? opts.width : share;
     left += c.width;
-    c.labels = spec.labels;
+    c.labels = opts.labels;
     auto column = newGroup(this);
     column->x = c.left;
     column->clip = Box{0, 0, c.width, height};
     c.strip = newGroup(column.get());
-    float size = spec.fontSize > 0 ? spec.fontSize : o.fontSize;
+    float size = opts.fontSize > 0 ? opts.fontSize : o.fontSize;
     for (size_t i = 0; i < c.labels.size(); ++i) {
-      auto t = newText(c.strip.get(), c.labels[i], 4, 0, style.font, size, c.width - 8, 0, spec.align);
+      auto t = newText(c.strip.get(), c.labels[i], 4, 0, style.font, size, c.width - 8, 0, opts.align);
       t->y = height / 2 + static_cast<float>(i) * rowH_;
       c.texts.push_back(t);
     }
     auto hit = newTouchArea(column.get(), 0, 0, c.width, height);
     hit->onTouch = [this, ci](const TouchEvent& ev) { return handle(ci, ev); };
     cols_.push_back(std::move(c));
-    selectRow(ci + 1, spec.startIndex);
+    selectRow(ci + 1, opts.startIndex);
   }
 }
 

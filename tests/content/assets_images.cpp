@@ -64,28 +64,28 @@ class AssetImages : public ::testing::Test {
 };
 
 TEST_F(AssetImages, EveryPictureHasItsSizeAndEveryFrameIsDrawn) {
-  for (const auto& spec : assets::imageCatalog()) {
-    SCOPED_TRACE(spec.path);
-    Surface s = load(kGenerated / spec.path);
+  for (const auto& item : assets::imageCatalog()) {
+    SCOPED_TRACE(item.path);
+    Surface s = load(kGenerated / item.path);
     ASSERT_TRUE(s) << "missing or unreadable: " << IMG_GetError();
-    EXPECT_EQ(s->w, spec.width());
-    EXPECT_EQ(s->h, spec.height());
-    if (s->w != spec.width() || s->h != spec.height()) continue;
-    for (int f = 0; f < spec.frames; ++f) {
-      int x = (f % spec.cols) * spec.frameW, y = (f / spec.cols) * spec.frameH;
-      EXPECT_TRUE(frameIsDrawn(s.get(), x, y, spec.frameW, spec.frameH)) << "frame " << f + 1 << " is blank";
+    EXPECT_EQ(s->w, item.width());
+    EXPECT_EQ(s->h, item.height());
+    if (s->w != item.width() || s->h != item.height()) continue;
+    for (int f = 0; f < item.frames; ++f) {
+      int x = (f % item.cols) * item.frameW, y = (f / item.cols) * item.frameH;
+      EXPECT_TRUE(frameIsDrawn(s.get(), x, y, item.frameW, item.frameH)) << "frame " << f + 1 << " is blank";
     }
   }
 }
 
 TEST_F(AssetImages, HighResolutionPicturesAreTwiceTheSize) {
-  for (const auto& spec : assets::imageCatalog()) {
-    if (!spec.hiRes) continue;
-    SCOPED_TRACE(hiRes(spec.path));
-    Surface s = load(kGenerated / hiRes(spec.path));
+  for (const auto& item : assets::imageCatalog()) {
+    if (!item.hiRes) continue;
+    SCOPED_TRACE(hiRes(item.path));
+    Surface s = load(kGenerated / hiRes(item.path));
     ASSERT_TRUE(s) << IMG_GetError();
-    EXPECT_EQ(s->w, 2 * spec.width());
-    EXPECT_EQ(s->h, 2 * spec.height());
+    EXPECT_EQ(s->w, 2 * item.width());
+    EXPECT_EQ(s->h, 2 * item.height());
   }
 }
 

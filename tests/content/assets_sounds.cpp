@@ -62,13 +62,13 @@ int AssetSounds::channels_ = 0;
 
 TEST_F(AssetSounds, EverySoundDecodesIsAudibleAndIsNotClipped) {
   ASSERT_EQ(format_, AUDIO_S16SYS);
-  for (const auto& spec : assets::soundCatalog()) {
-    SCOPED_TRACE(spec.path);
-    std::vector<int> s = decode(kGenerated / spec.path);
+  for (const auto& item : assets::soundCatalog()) {
+    SCOPED_TRACE(item.path);
+    std::vector<int> s = decode(kGenerated / item.path);
     ASSERT_FALSE(s.empty()) << Mix_GetError();
     double seconds = static_cast<double>(s.size()) / rate_;
-    EXPECT_GE(seconds, spec.minSeconds);
-    EXPECT_LE(seconds, spec.maxSeconds);
+    EXPECT_GE(seconds, item.minSeconds);
+    EXPECT_LE(seconds, item.maxSeconds);
     int peak = 0;
     for (int v : s) peak = std::max(peak, std::abs(v));
     EXPECT_GT(peak, 3000) << "too quiet or silent";
@@ -77,10 +77,10 @@ TEST_F(AssetSounds, EverySoundDecodesIsAudibleAndIsNotClipped) {
 }
 
 TEST_F(AssetSounds, EngineLoopsJoinWithoutAClick) {
-  for (const auto& spec : assets::soundCatalog()) {
-    if (!spec.loops || !spec.path.ends_with(".ogg")) continue;
-    SCOPED_TRACE(spec.path);
-    std::vector<int> s = decode(kGenerated / spec.path);
+  for (const auto& item : assets::soundCatalog()) {
+    if (!item.loops || !item.path.ends_with(".ogg")) continue;
+    SCOPED_TRACE(item.path);
+    std::vector<int> s = decode(kGenerated / item.path);
     ASSERT_GT(s.size(), 1000u);
     // The step from the last sample back to the first must look like any
     // other step of the sound, not like a jump.

@@ -53,12 +53,12 @@ TEST_F(TimersTest, CancelledTimerNeverFiresEvenFromAnotherCallbackInTheSameFrame
 TEST_F(TimersTest, TransitionMovesToItsTargetsAndCompletesOnce) {
   auto box = newRect(nullptr, 0, 0, 10, 10);
   int done = 0;
-  TransitionSpec spec;
-  spec.timeMs = 300;
-  spec.alpha = 0.0f;
-  spec.x = 105.0f;
-  spec.onComplete = [&] { ++done; };
-  transitionTo(box, spec);
+  TransitionSpec params;
+  params.timeMs = 300;
+  params.alpha = 0.0f;
+  params.x = 105.0f;
+  params.onComplete = [&] { ++done; };
+  transitionTo(box, params);
   runMs(150);
   EXPECT_GT(box->alpha, 0.0f);
   EXPECT_LT(box->alpha, 1.0f);
@@ -73,11 +73,11 @@ TEST_F(TimersTest, TransitionMovesToItsTargetsAndCompletesOnce) {
 TEST_F(TimersTest, CancelledTransitionStopsWhereItIsWithoutCompletion) {
   auto box = newRect(nullptr, 0, 0, 10, 10);
   bool done = false;
-  TransitionSpec spec;
-  spec.timeMs = 300;
-  spec.xScale = 3.0f;
-  spec.onComplete = [&] { done = true; };
-  TransitionId id = transitionTo(box, spec);
+  TransitionSpec params;
+  params.timeMs = 300;
+  params.xScale = 3.0f;
+  params.onComplete = [&] { done = true; };
+  TransitionId id = transitionTo(box, params);
   runMs(100);
   float partway = box->xScale;
   EXPECT_TRUE(cancelTransition(id));
@@ -85,7 +85,7 @@ TEST_F(TimersTest, CancelledTransitionStopsWhereItIsWithoutCompletion) {
   EXPECT_FLOAT_EQ(box->xScale, partway);
   EXPECT_FALSE(done);
 
-  transitionTo(box, spec);
+  transitionTo(box, params);
   cancelTransitionsOf(box.get());
   runMs(400);
   EXPECT_FLOAT_EQ(box->xScale, partway);
@@ -94,26 +94,26 @@ TEST_F(TimersTest, CancelledTransitionStopsWhereItIsWithoutCompletion) {
 TEST_F(TimersTest, RemovedObjectEndsItsTransitionSilently) {
   auto box = newRect(nullptr, 0, 0, 10, 10);
   bool done = false;
-  TransitionSpec spec;
-  spec.timeMs = 300;
-  spec.alpha = 0.0f;
-  spec.onComplete = [&] { done = true; };
-  transitionTo(box, spec);
+  TransitionSpec params;
+  params.timeMs = 300;
+  params.alpha = 0.0f;
+  params.onComplete = [&] { done = true; };
+  transitionTo(box, params);
   runMs(100);
   box.remove();
   runMs(400);
   EXPECT_FALSE(done);
   EXPECT_EQ(activeTimerCount(), 0u);
-  EXPECT_EQ(transitionTo(box, spec), 0);  // nothing to move
+  EXPECT_EQ(transitionTo(box, params), 0);  // nothing to move
 }
 
 TEST_F(TimersTest, DelayedTransitionStartsFromTheValuesAtItsStart) {
   auto box = newRect(nullptr, 0, 0, 10, 10);
-  TransitionSpec spec;
-  spec.delayMs = 200;
-  spec.timeMs = 100;
-  spec.x = 0.0f;
-  transitionTo(box, spec);
+  TransitionSpec params;
+  params.delayMs = 200;
+  params.timeMs = 100;
+  params.x = 0.0f;
+  transitionTo(box, params);
   frames(3);  // 100 ms
   box->x = 50;  // moved by the game before the transition began
   frames(4);    // 233 ms: a third of the way

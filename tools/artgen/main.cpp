@@ -58,20 +58,20 @@ int main(int argc, char** argv) {
   art::addTracks(registry);
 
   struct Job {
-    assets::ImageSpec spec;
+    assets::ImageSpec item;
     float scale;
     std::string file;
   };
   std::vector<Job> work;
   std::vector<std::string> missing;
-  for (const auto& spec : assets::imageCatalog()) {
-    if (!only.empty() && spec.path.find(only) == std::string::npos) continue;
-    if (!registry.count(spec.path)) {
-      missing.push_back(spec.path);
+  for (const auto& item : assets::imageCatalog()) {
+    if (!only.empty() && item.path.find(only) == std::string::npos) continue;
+    if (!registry.count(item.path)) {
+      missing.push_back(item.path);
       continue;
     }
-    work.push_back({spec, 1.0f, spec.path});
-    if (hires && spec.hiRes) work.push_back({spec, 2.0f, hiResName(spec.path)});
+    work.push_back({item, 1.0f, item.path});
+    if (hires && item.hiRes) work.push_back({item, 2.0f, hiResName(item.path)});
   }
 
   std::atomic<size_t> next{0};
@@ -80,8 +80,8 @@ int main(int argc, char** argv) {
   auto worker = [&] {
     for (size_t i; (i = next++) < work.size();) {
       const Job& job = work[i];
-      art::Canvas canvas(job.spec.width(), job.spec.height(), job.scale);
-      registry.at(job.spec.path)(canvas);
+      art::Canvas canvas(job.item.width(), job.item.height(), job.scale);
+      registry.at(job.item.path)(canvas);
       std::filesystem::path file = out / job.file;
       std::error_code ec;
       std::filesystem::create_directories(file.parent_path(), ec);

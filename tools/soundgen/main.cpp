@@ -44,12 +44,12 @@ int main(int argc, char** argv) {
   snd::addEffects(makers);
   snd::addMusic(makers);
 
-  std::vector<assets::SoundSpec> specs;
+  std::vector<assets::SoundSpec> catalog;
   std::vector<std::string> failed;
   for (const auto& s : assets::soundCatalog()) {
     if (!only.empty() && s.path.find(only) == std::string::npos) continue;
     if (!makers.count(s.path)) failed.push_back(s.path + ": no maker");
-    else specs.push_back(s);
+    else catalog.push_back(s);
   }
   std::error_code ec;
   std::filesystem::create_directories(work, ec);
@@ -57,8 +57,8 @@ int main(int argc, char** argv) {
   std::atomic<size_t> next{0};
   std::mutex m;
   auto worker = [&] {
-    for (size_t i; (i = next++) < specs.size();) {
-      const auto& s = specs[i];
+    for (size_t i; (i = next++) < catalog.size();) {
+      const auto& s = catalog[i];
       snd::Buffer b = makers.at(s.path)();
       std::string wav = (work / (std::filesystem::path(s.path).stem().string() + ".wav")).string();
       std::string file = (out / s.path).string();
@@ -73,6 +73,6 @@ int main(int argc, char** argv) {
   for (int t = 0; t < 4; ++t) threads.emplace_back(worker);
   for (auto& t : threads) t.join();
   for (const auto& f : failed) std::fprintf(stderr, "soundgen: %s\n", f.c_str());
-  std::printf("soundgen: %zu sounds written to %s\n", specs.size() - failed.size(), (out / "sounds").string().c_str());
+  std::printf("soundgen: %zu sounds written to %s\n", catalog.size() - failed.size(), (out / "sounds").string().c_str());
   return failed.empty() ? 0 : 1;
 }
