@@ -323,6 +323,9 @@ void SpriteObject::update(double nowMs) {
 
 namespace {
 
+// Bytes of the UTF-8 character that begins with this byte.
+int utf8SequenceLength(unsigned char lead) { return lead < 0x80 ? 1 : (lead >> 5) == 6 ? 2 : (lead >> 4) == 14 ? 3 : 4; }
+
 class EstimateMeasurer : public TextMeasurer {
  public:
   float width(const std::string&, float size, const std::string& utf8) override {
@@ -330,7 +333,7 @@ class EstimateMeasurer : public TextMeasurer {
     float w = 0;
     for (size_t i = 0; i < utf8.size();) {
       unsigned char c = utf8[i];
-      int len = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : 4;
+      int len = utf8SequenceLength(c);
       w += len >= 3 ? size : size * 0.55f;  // CJK glyphs are about one em wide
       i += len;
       ++chars;
@@ -352,7 +355,7 @@ std::vector<std::string> breakUnits(const std::string& s) {
   std::string cur;
   for (size_t i = 0; i < s.size();) {
     unsigned char c = s[i];
-    int len = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : 4;
+    int len = utf8SequenceLength(c);
     std::string ch = s.substr(i, len);
     i += len;
     if (len >= 3) {
@@ -407,7 +410,7 @@ std::vector<std::string> wrapText(const std::string& font, float size, const std
           std::string head;
           for (size_t i = 0; i < candidate.size();) {
             unsigned char c = candidate[i];
-            int len = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : 4;
+            int len = utf8SequenceLength(c);
             if (!head.empty() && m.width(font, size, head + candidate.substr(i, len)) > maxWidth) {
               cut = i;
               break;
