@@ -3,6 +3,7 @@
 // timers and services, and the log captured. Helpers sign the player with a team
 // and run frames of the game.
 #pragma once
+#include "../support/sign_player.h"
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -112,13 +113,7 @@ class MenuWorld : public ::testing::Test {
 
   // Signs the player with the team at position teamNum of a year and shows the season menu.
   int signWith(int year, int teamNum, long long salaryPerRace = 10000) {
-    const int teamID = kv::theTeamsByNum[year][teamNum].ID;
-    const int driverID = kv::theTeams[year][teamID].TeamMember[2].ID;
-    kv::theSeason.Salary = salaryPerRace * kv::theRaces[year].size();
-    const int id = kv::createSeason(teamID, driverID, year);
-    kv::theSeason.ID = id;
-    kv::thePlayer.Team = teamID;
-    return id;
+    return signPlayerWith(year, teamNum, salaryPerRace);
   }
   void showSeasonMenu() {
     kv::myGameStatus = kv::gameStatusMainMenu;

@@ -2,6 +2,7 @@
 // once per test program; every test then gets its own copy of that database file,
 // the tables as loaded, an empty stage and timers, and the log captured.
 #pragma once
+#include "../support/sign_player.h"
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -138,13 +139,7 @@ class RaceWorld : public ::testing::Test {
   // Signs the player with the team at position teamNum of a year, as accepting an
   // offer does, with the season's salary for its calendar.
   int signWith(int year, int teamNum, long long salaryPerRace = 10000) {
-    const int teamID = kv::theTeamsByNum[year][teamNum].ID;
-    const int driverID = kv::theTeams[year][teamID].TeamMember[2].ID;
-    kv::theSeason.Salary = salaryPerRace * kv::theRaces[year].size();
-    const int id = kv::createSeason(teamID, driverID, year);
-    kv::theSeason.ID = id;
-    kv::thePlayer.Team = teamID;
-    return id;
+    return signPlayerWith(year, teamNum, salaryPerRace);
   }
 
   std::string log() { return pf::takeCapturedLog(); }
