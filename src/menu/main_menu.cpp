@@ -119,6 +119,9 @@ void seasonMenuPrompts() {
 int lastTopMenuDialog() { return topMenuDialog; }
 
 bool showMainMenu() {
+  // A screen of the menu is being shown: whatever hand-over was on its way from
+  // the screen the player has just left must not run now.
+  cancelHandOver();
   if (!groupMainMenu) createMainMenu();
   MainMenuRecord& m = objMainMenu;
   m.NewUser = false;

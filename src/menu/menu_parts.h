@@ -134,9 +134,6 @@ void handBackNews(MainMenuRecord& m);
 void requestRaceStart();
 bool driverTestLoader();
 bool startDriverTest();
-// Runs a loader step 100 ms from now behind the loading overlay, unless a
-// hand-over is already in flight (then false and nothing happens).
-bool startLoaderStep(const std::function<void()>& step);
 // The four upgrade kinds: name key, base price in Cash and the engineer level needed.
 std::string upgradeNameKey(int kind);
 long long upgradeBasePrice(int kind);

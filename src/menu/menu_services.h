@@ -3,6 +3,7 @@
 // check of every season-menu frame, the championship tables the standings fill
 // and the hand-over from the menu to a race.
 #pragma once
+#include <functional>
 #include <string>
 
 #include "menu/menu_record.h"
@@ -27,6 +28,14 @@ bool doLevelLoad(int dest = levelLoaderTypeRace);
 bool levelLoader();
 // True between a loader's start and its run (the one hand-over in flight).
 bool handOverPending();
+// Runs a loader step (menu to race, qualifying or the test drive, and back) 100 ms
+// from now behind the loading overlay while the music fades out, unless a
+// hand-over is already in flight (then false and nothing happens).
+bool startLoaderStep(const std::function<void()>& step);
+// Calls off the hand-over in flight, if any: its step never runs, the overlay
+// hides and the music comes back. Every way out of the screen that started it
+// calls this (showMainMenu does for the menu's screens). False when none was pending.
+bool cancelHandOver();
 // The listener every scroll view of the menu and the race screens shares: logs the
 // phases and limits, and on release snaps the season-history strip (and the news
 // viewer) to whole items.

@@ -1,7 +1,9 @@
 // The hand-over from the season menu to the next race (or its qualifying): the
 // start arrow's request, the music fade, the loading overlay and the one-shot
 // timer that runs the level loader. One hand-over runs at a time: requests made
-// while one is in flight (a second tap within the 100 ms) are ignored.
+// while one is in flight (a second tap within the 100 ms) are ignored, and a
+// hand-over whose screen is left before its timer runs (the back key, the Menu
+// button) is called off, so the loader never builds a race over a changed season.
 #include "menu/main_menu.h"
 #include "menu/menu_parts.h"
 #include "menu/menu_services.h"
@@ -9,39 +11,54 @@
 #include "platform/log.h"
 #include "platform/timers.h"
 #include "race/qualifying.h"
+#include "shell/career_records.h"
 #include "shell/constants.h"
 #include "shell/game_state.h"
 
 namespace kv {
 
 namespace {
-bool pending = false;
+pf::TimerId pendingStep = 0;
+
+void setLoaderOverlay(bool shown) {
+  if (auto* g = loaderGroup.get()) {
+    g->isVisible = shown;
+    if (shown) g->toFront();
+  }
+}
 }  // namespace
 
-bool handOverPending() { return pending; }
+bool handOverPending() { return pendingStep != 0 && pf::timerActive(pendingStep); }
 
 // Starts a loader step 100 ms from now behind the loading overlay, unless one is
 // already on its way. The music fades out over 5000 ms across the change.
 bool startLoaderStep(const std::function<void()>& step) {
-  if (pending) {
+  if (handOverPending()) {
     pf::log("Hand-over already under way; request ignored");
     return false;
   }
-  pending = true;
   pf::fadeVolume(sndChannelBgMusic, 0, 5000);
-  if (auto* g = loaderGroup.get()) {
-    g->isVisible = true;
-    g->toFront();
-  }
-  pf::performWithDelay(100, [step] {
-    pending = false;
+  setLoaderOverlay(true);
+  pendingStep = pf::performWithDelay(100, [step] {
+    pendingStep = 0;
     step();
   });
   return true;
 }
 
+bool cancelHandOver() {
+  if (!handOverPending()) return false;
+  pf::cancelTimer(pendingStep);
+  pendingStep = 0;
+  setLoaderOverlay(false);
+  // The screen the player went to keeps its music: the fade-out is given back.
+  pf::setVolume(sndChannelBgMusic, thePlayer.MusicVolume / 100.0);
+  pf::log("Hand-over called off: its screen was left");
+  return true;
+}
+
 bool doLevelLoad(int dest) {
-  if (pending) {
+  if (handOverPending()) {
     pf::log("Hand-over already under way; request ignored");
     return true;
   }

@@ -2,18 +2,21 @@
 // what must hold on every frame and after every race.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "events/event_rules.h"
 #include "events/event_services.h"
+#include "platform/input.h"
 
 #include "race/headless_race.h"
 #include "race/race_context.h"
 #include "race/race_finish.h"
 #include "race/race_setup.h"
 #include "race/standings.h"
+#include "shell/utilities.h"
 #include "race_fixture.h"
 
 using namespace kv;
@@ -174,5 +177,57 @@ TEST_F(WholeRace, TheScriptedPlayerPlaysEachEventThroughItsOwnControls) {
     const EventRecord& orders = objRace.Event[eventTypeOrders];
     EXPECT_EQ(orders.NumComplete, 1);
     EXPECT_NE(std::string(follow ? "ABCD" : "EFGH").find(orders.Outcome), std::string::npos) << orders.Outcome;
+  }
+}
+
+// The start arrow, then the way back to the top menu one frame later, before the
+// hand-over's timer has run: the race must not be built, and the season must not
+// fall back to its first race (which would replay races and pay salaries again).
+TEST_F(WholeRace, LeavingTheSeasonMenuDuringTheHandOverKeepsTheSeasonWhereItStands) {
+  pf::rng().seed64(4);
+  thePlayer.Language = "en";  // a player past the first run: no language question
+  signWith(7, 3);
+  ScriptedPlayer player;
+  player.pitLap = 0;
+  for (int race = 1; race <= 4; ++race) {
+    ASSERT_TRUE(loadNextRace());
+    ASSERT_TRUE(runShownRace(player).reachedResults);
+    ASSERT_TRUE(leaveResults());
+  }
+  ASSERT_EQ(theSeason.RaceIndex, 5);
+  const std::pair<const char*, std::function<void()>> waysOut[] = {
+      {"the back key", [] { onKeyEvent("up", "back"); }},
+      {"the Menu button", [] { pf::tapOn("MenuButtonTop"); }},
+  };
+  // Whatever a menu screen tells the player first is read and closed.
+  auto readAndClose = [] {
+    if (pf::tapOn("ButtonOK")) runFramesUntil([] { return false; }, 3);
+  };
+  int expected = 5;
+  for (const auto& [way, leave] : waysOut) {
+    SCOPED_TRACE(way);
+    readAndClose();
+    log();
+    ASSERT_TRUE(pf::tapOn("RaceButton"));
+    ASSERT_TRUE(handOverPending());
+    runFrame();
+    leave();
+    runFramesUntil([] { return false; }, 10);
+    EXPECT_EQ(myGameStatus, gameStatusMainMenuTop);
+    EXPECT_FALSE(handOverPending());
+    EXPECT_EQ(log().find("levelLoader() RACE"), std::string::npos);
+    readAndClose();
+    ASSERT_TRUE(pf::tapOn("MenuButtonContinue"));
+    runFrame();
+    ASSERT_EQ(myGameStatus, gameStatusMainMenu);
+    EXPECT_EQ(theSeason.RaceIndex, expected);
+    ASSERT_TRUE(loadNextRace());
+    EXPECT_EQ(objRace.RaceNum, expected);
+    ASSERT_TRUE(runShownRace(player).reachedResults);
+    ASSERT_TRUE(leaveResults());
+    ++expected;
+    EXPECT_EQ(theSeason.RaceIndex, expected);
+    EXPECT_EQ(selectNumber("SELECT RaceIndex FROM ovSeason WHERE SeasonID = " + std::to_string(theSeason.ID)),
+              expected);
   }
 }
