@@ -19,24 +19,7 @@ namespace kv {
 
 namespace {
 
-// The enlarged pane's room between the heading and the button row: all nine
-// languages show without scrolling.
-constexpr float kPanelWidth = 230;
-constexpr float kPanelHeight = 360;
-
-pf::Ref<pf::ScrollView> panelView(MenuDialogRecord& d, const char* id) {
-  pf::ScrollViewOptions o;
-  o.id = id;
-  o.left = d.xCenter - kPanelWidth / 2;
-  o.top = d.yCenter - 190;
-  o.width = kPanelWidth;
-  o.height = kPanelHeight;
-  o.horizontalScrollDisabled = true;
-  o.listener = scrollListener;
-  auto v = pf::newScrollView(d.Group.get(), o);
-  v->isVisible = false;
-  return v;
-}
+constexpr float kPanelWidth = kDialogPanelWidth;
 
 void colourLanguageBars(MenuDialogRecord& d) {
   for (int i = 1; i <= d.LanguageButtons.size(); ++i)
@@ -65,12 +48,10 @@ void storeNewsSourceFlags() {
     queryDB(0, "UPDATE ovNewsSource SET Active = ? WHERE NewsSourceID = ?;", s.Active ? 1 : 0, s.ID);
 }
 
-void showSwitch(const pf::Ref<pf::RectObject>& sw, bool on) { setFill(sw, on ? kMenuGreen : kLightGrey); }
-
 }  // namespace
 
 void buildLanguagePanel(MenuDialogRecord& d) {
-  d.LanguageGroup = panelView(d, "LanguageScroller");
+  d.LanguageGroup = dialogPanelView(d, "LanguageScroller");
   pf::Group* content = d.LanguageGroup->content();
   d.LanguageButtons = List1<pf::Ref<pf::RectObject>>();
   for (int i = 1; i <= theLanguages.size(); ++i) {
@@ -88,21 +69,16 @@ void buildLanguagePanel(MenuDialogRecord& d) {
 }
 
 void buildNewsSourcePanel(MenuDialogRecord& d) {
-  d.NewsSettingsGroup = panelView(d, "NewsSettingsScroller");
+  d.NewsSettingsGroup = dialogPanelView(d, "NewsSettingsScroller");
   pf::Group* content = d.NewsSettingsGroup->content();
-  d.NewsSourceSwitches = List1<pf::Ref<pf::RectObject>>();
+  d.NewsSourceSwitches = List1<CustomSwitch>();
   for (int i = 1; i <= theNews.Source.size(); ++i) {
     const float cy = 25 + 60.0f * (i - 1);
     auto bar = pf::newRect(content, kPanelWidth / 2 - 110, cy - 20, 220, 40);
     setFill(bar, {235, 235, 235, 255});
     menuText(content, theNews.Source[i].Name, kPanelWidth / 2 - 104, cy - 8, font.normal, 12, 150);
-    auto sw = pf::newRoundedRect(content, kPanelWidth / 2 + 60, cy - 10, 40, 20, 10);
-    sw->name = "NewsSourceSwitch" + std::to_string(i);
-    onRelease(sw.get(), [i] {
-      if (!theNews.Source.has(i)) return;
-      theNews.Source[i].Active = !theNews.Source[i].Active;
-      showSwitch(objMainMenu.MenuMessageDialog.NewsSourceSwitches[i], theNews.Source[i].Active);
-    });
+    CustomSwitch sw = createCustomSwitch(customSwitchTypeNewsSource, content, kPanelWidth / 2 + 75, cy, i);
+    sw.Rect->name = "NewsSourceSwitch" + std::to_string(i);
     d.NewsSourceSwitches.push_back(sw);
   }
 }
@@ -132,8 +108,10 @@ void openLanguagePanel(MenuDialogRecord& d) {
 }
 
 void openNewsSourcePanel(MenuDialogRecord& d) {
-  for (int i = 1; i <= d.NewsSourceSwitches.size() && i <= theNews.Source.size(); ++i)
-    showSwitch(d.NewsSourceSwitches[i], theNews.Source[i].Active);
+  for (int i = 1; i <= d.NewsSourceSwitches.size() && i <= theNews.Source.size(); ++i) {
+    d.NewsSourceSwitches[i].State = theNews.Source[i].Active ? 1 : 0;
+    updateCustomSwitchState(d.NewsSourceSwitches[i]);
+  }
   setVisible(d.NewsSettingsGroup, true);
   if (auto* v = d.NewsSettingsGroup.get()) v->scrollToPosition(0, 0, 0);
 }

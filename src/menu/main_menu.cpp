@@ -10,6 +10,7 @@
 #include "menu/menu_services.h"
 #include "platform/audio.h"
 #include "platform/log.h"
+#include "race/sound_volumes.h"
 #include "shell/career_records.h"
 #include "shell/constants.h"
 #include "shell/device_flags.h"
@@ -52,10 +53,7 @@ void createMainMenu() {
 
 void playMenuMusic() {
   if (!pf::isChannelActive(sndChannelBgMusic)) pf::play(BackgroundMusic, {.channel = sndChannelBgMusic, .loops = -1});
-  pf::setVolume(sndChannelBgMusic, thePlayer.MusicVolume / 100.0);
-  const double sfx = thePlayer.SfxVolume / 100.0;
-  for (int ch : {sndChannelSfx, sndChannelSfx2, sndChannelUI}) pf::setVolume(ch, sfx);
-  pf::setVolume(sndChannelSfxBg, thePlayer.SfxVolume / 400.0);
+  applySoundVolumes();
 }
 
 void showTopMenu(MainMenuRecord& m) {
@@ -141,6 +139,7 @@ bool hideMainMenu() {
   MainMenuRecord& m = objMainMenu;
   handBackNews(m);
   exitTextEntry();
+  closePicker();
   if (groupMainMenu) {
     groupMainMenu.remove();
     m.TopMenuGroup.remove();

@@ -69,6 +69,9 @@ std::string labelText(const std::string& label) {
   return key ? getText(label) : label;
 }
 
+constexpr const char* kRestoreUnavailable =
+    "Restoring a backup is not available in this version of the game. Nothing has been changed.";
+
 // Counts openings, so the close that follows an OK spares a dialog its own follow-up opened.
 int openings = 0;
 
@@ -185,13 +188,15 @@ void okAction(MenuDialogRecord& d) {
       commitNewsSources(d);
       break;
     case menuDialogTypeSettings:
-      layout(d, Row::OK, 0, false);
-      hideMenuDialog();
-      saveSeason();
+      commitSettings();
       break;
     case menuDialogTypeEditor:
-      layout(d, Row::OK, 0, false);
-      hideMenuDialog();
+      commitEditor(d);
+      break;
+    case menuDialogTypeBackup:
+      // The current game must never be lost: until the checked restore (download,
+      // check, swap) is part of the game, OK says so and changes nothing.
+      showMenuDialog(menuDialogTypeInfo, kRestoreUnavailable);
       break;
     case menuDialogTypeNewSeason:
       hideMenuDialog();
@@ -335,6 +340,8 @@ void buildMenuDialog(MainMenuRecord& m) {
 
   buildLanguagePanel(d);
   buildNewsSourcePanel(d);
+  buildEditorPanel(d);
+  createSettingsDialog(m, d.DialogPane.get());
   layout(d, Row::OK, 0, false);
   g->isVisible = false;
 }
@@ -355,8 +362,11 @@ bool showMenuDialog(int type, const std::string& message, int id) {
   setFill(d.ButtonBuyTxt, kMenuBlue);
   clearPressedLook(d);
   showCarSprite(d.CarSprite, 0, 0);
+  closeEditorEntries();
   setVisible(d.LanguageGroup, false);
   setVisible(d.NewsSettingsGroup, false);
+  setVisible(d.EditorGroup, false);
+  setVisible(d.SettingsGroup, false);
   layout(d, kind->row, kind->offset, kind->moveMessage);
 
   if (type == menuDialogTypeInfo) {
@@ -370,8 +380,12 @@ bool showMenuDialog(int type, const std::string& message, int id) {
   } else if (type == menuDialogTypeNewsSettings) {
     setText(d.MessageTxt, "");
     openNewsSourcePanel(d);
-  } else if (type == menuDialogTypeEditor || type == menuDialogTypeSettings) {
+  } else if (type == menuDialogTypeEditor) {
     setText(d.MessageTxt, "");
+    openEditorPanel(d);
+  } else if (type == menuDialogTypeSettings) {
+    setText(d.MessageTxt, "");
+    openSettingsPanel(d);
   }
   // Fetched last, so the language panel's preselection already speaks in it.
   setText(d.HeadingTxt, labelText(kind->heading));
@@ -382,6 +396,7 @@ bool showMenuDialog(int type, const std::string& message, int id) {
 
 void hideMenuDialog() {
   MenuDialogRecord& d = objMainMenu.MenuMessageDialog;
+  closeEditorEntries();
   if (auto* g = d.Group.get()) g->isVisible = false;
 }
 

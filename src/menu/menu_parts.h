@@ -38,6 +38,16 @@ void showCarSprite(List1<pf::Ref<pf::SpriteObject>>& sprites, int yearID, int im
 void setText(const pf::Ref<pf::TextObject>& t, const std::string& text);
 // Sets a one-line text, shortened with a full stop when it is wider than maxWidth.
 void setFittedText(const pf::Ref<pf::TextObject>& t, const std::string& text, float maxWidth);
+// Sets a text whole, in at most maxLines lines of maxWidth: the font goes down from
+// size towards minSize until it fits, words kept whole (Japanese breaks between
+// characters); what still does not fit at minSize wraps at minSize.
+void setShrunkText(const pf::Ref<pf::TextObject>& t, const std::string& text, float maxWidth, int maxLines,
+                   float size, float minSize = 7);
+// The vertical scroll view of a dialog form (language, news sources, name editor):
+// the enlarged pane's room between the heading and the button row, hidden.
+pf::Ref<pf::ScrollView> dialogPanelView(MenuDialogRecord& d, const char* id);
+inline constexpr float kDialogPanelWidth = 230;
+inline constexpr float kDialogPanelHeight = 360;
 template <class T>
 void setVisible(const pf::Ref<T>& r, bool on) {
   if (auto* o = r.get()) o->isVisible = on;
@@ -117,6 +127,39 @@ void openLanguagePanel(MenuDialogRecord& d);
 void openNewsSourcePanel(MenuDialogRecord& d);
 void commitLanguage(MenuDialogRecord& d);
 void commitNewsSources(MenuDialogRecord& d);
+// The on/off switch: centred at (x, y) in parent, red "OFF" when built. A tap flips
+// State and writes the preference or the news source's flag at once.
+CustomSwitch createCustomSwitch(int type, pf::Group* parent, float x, float y, int id = 0);
+// The look from State: green "ON" for 1, red "OFF" for 0, unchanged otherwise.
+bool updateCustomSwitchState(CustomSwitch& s);
+// The settings form: built once per menu after the other panels, filled from
+// thePlayer at each opening, stored by OK.
+bool createSettingsDialog(MainMenuRecord& m, pf::RectObject* pane);
+void openSettingsPanel(MenuDialogRecord& d);
+void commitSettings();
+// The name editor: its panel is built once per menu, its items filled at each
+// opening; OK stores all of it or, when the database refuses, nothing.
+void buildEditorPanel(MenuDialogRecord& d);
+void openEditorPanel(MenuDialogRecord& d);
+void commitEditor(MenuDialogRecord& d);
+// Stores the panel's names and seats for the season's year in one transaction, then
+// the team records. False when the database refused: nothing changed, one alert.
+bool saveEditorNames();
+// Default team and driver names into the panel at the drivers' present seats; stores nothing.
+bool resetEditorNames();
+// Closes the editor's text entry or swap picker when the dialog goes away under it.
+void closeEditorEntries();
+// One seat of an editor item: its name text, driver id, score and swap button.
+struct EditorSeat {
+  pf::Ref<pf::TextObject>* name;
+  int* id;
+  int* score;
+  pf::Ref<pf::DisplayObject>* button;
+  bool* active;
+};
+EditorSeat editorSeat(EditorItemRecord& item, int seat);
+// Writes every editor text whole in its field again, after an edit or a swap.
+void fitEditorTexts();
 void createArrowControl(pf::Group* group, MainMenuRecord& owner, int kind, float x, float y);
 bool scrollToNextPosition(double stride, pf::ScrollView* view, int count);
 bool buildSeasonHistoryScroll(pf::Group* group, MainMenuRecord& m);

@@ -90,11 +90,24 @@ struct OfferRowRecord {
 // One team of the name editor: its editable texts and the seats as the panel holds
 // them now (unsaved edits and swaps included). The editor panel fills them.
 struct EditorItemRecord {
+  pf::Ref<pf::Group> Block;  // the item's part of the panel
   pf::Ref<pf::TextObject> TeamName, TeamPrincipal, Driver1Name, Driver2Name;
   int TeamID = 0;
   int Driver1ID = 0, Driver2ID = 0;
   int Driver1Score = 0, Driver2Score = 0;
   pf::Ref<pf::DisplayObject> Driver1SwapButton, Driver2SwapButton;
+  bool Driver1SwapActive = false, Driver2SwapActive = false;  // false for the player's own seat
+};
+
+// The on/off switch of the settings and news-source panels: a 50 x 30 rectangle
+// with "ON" or "OFF" on it, in a group of its own.
+struct CustomSwitch {
+  pf::Ref<pf::Group> Group;
+  pf::Ref<pf::RectObject> Rect;
+  pf::Ref<pf::TextObject> Label;
+  int State = 0;  // 0 off, 1 on
+  int Type = 0;   // customSwitchTypeDrive, customSwitchTypeSpeed or customSwitchTypeNewsSource
+  int ID = 0;     // a news source's list position; 0 for the other kinds
 };
 
 // The one modal dialog of the menu and the state its buttons carry per opening.
@@ -123,8 +136,17 @@ struct MenuDialogRecord {
   pf::Ref<pf::ScrollView> LanguageGroup;
   pf::Ref<pf::ScrollView> NewsSettingsGroup;
   List1<pf::Ref<pf::RectObject>> LanguageButtons;
-  List1<pf::Ref<pf::RectObject>> NewsSourceSwitches;
-  List1<EditorItemRecord> EditorItem;  // the name editor's teams (filled by the editor)
+  List1<CustomSwitch> NewsSourceSwitches;
+  pf::Ref<pf::ScrollView> EditorGroup;
+  List1<EditorItemRecord> EditorItem;  // the name editor's teams (filled at each opening)
+  pf::Ref<pf::TextObject> EditorExplanation;
+  pf::Ref<pf::Button> ResetButton;
+  pf::Ref<pf::Group> SettingsGroup;
+  CustomSwitch onOffSwitchDrive, onOffSwitchSpeed;
+  pf::Ref<pf::Slider> MusicSlider, SfxSlider;
+  pf::Ref<pf::RectObject> BackupStatus;
+  pf::Ref<pf::TextObject> BackupStatusTxt;
+  pf::Ref<pf::Button> BackupRestoreButton, PrivacyButton;
 };
 
 struct MainMenuRecord {

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "menu/menu_parts.h"
+#include "menu/menu_services.h"
 #include "platform/audio.h"
 #include "shell/constants.h"
 #include "shell/game_state.h"
@@ -146,6 +147,57 @@ void setFittedText(const pf::Ref<pf::TextObject>& t, const std::string& text, fl
     shown += ".";
   }
   setText(t, shown);
+}
+
+namespace {
+
+// Whether the wrapped text keeps every word whole: a word of letters wider than the
+// line would be broken. Japanese is written without spaces and breaks anywhere.
+bool wordsFit(const pf::TextObject& t, const std::string& text, float size, float maxWidth) {
+  size_t start = 0;
+  while (start < text.size()) {
+    size_t end = text.find_first_of(" \n", start);
+    if (end == std::string::npos) end = text.size();
+    const std::string word = text.substr(start, end - start);
+    const bool cjk = std::any_of(word.begin(), word.end(), [](char c) { return static_cast<unsigned char>(c) >= 0xE0; });
+    if (!cjk && pf::textMeasurer().width(t.font, size, word) > maxWidth) return false;
+    start = end + 1;
+  }
+  return true;
+}
+
+}  // namespace
+
+void setShrunkText(const pf::Ref<pf::TextObject>& t, const std::string& text, float maxWidth, int maxLines,
+                   float size, float minSize) {
+  auto* o = t.get();
+  if (!o) return;
+  float s = size;
+  for (; s > minSize; s -= 0.5f) {
+    const bool oneLine = pf::textMeasurer().width(o->font, s, text) <= maxWidth;
+    if (oneLine) break;
+    if (maxLines > 1 && wordsFit(*o, text, s, maxWidth) &&
+        static_cast<int>(pf::wrapText(o->font, s, text, maxWidth).size()) <= maxLines)
+      break;
+  }
+  o->setFont(o->font, std::max(s, minSize));
+  // Wrapping only where one line does not hold it, so a short text keeps its own width.
+  o->boxWidth = pf::textMeasurer().width(o->font, o->size, text) <= maxWidth ? 0 : maxWidth;
+  o->setText(text);
+}
+
+pf::Ref<pf::ScrollView> dialogPanelView(MenuDialogRecord& d, const char* id) {
+  pf::ScrollViewOptions o;
+  o.id = id;
+  o.left = d.xCenter - kDialogPanelWidth / 2;
+  o.top = d.yCenter - 190;
+  o.width = kDialogPanelWidth;
+  o.height = kDialogPanelHeight;
+  o.horizontalScrollDisabled = true;
+  o.listener = scrollListener;
+  auto v = pf::newScrollView(d.Group.get(), o);
+  v->isVisible = false;
+  return v;
 }
 
 float screenLeft() { return virtualZeroX; }

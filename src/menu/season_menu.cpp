@@ -181,10 +181,10 @@ void buildTitleAndTicker(MainMenuRecord& m, pf::Group* g) {
   auto cog = pf::newImage(g, "images/settingsCog.png", screenLeft() + screenWidth() - 27, top + virtualTopInset + 2, 24,
                           24);
   cog->name = "SettingsCog";
-  // The settings form comes later: the cog only answers with its click for now.
   onRelease(cog.get(), [] {
     makeFlurryCall("createMainMenu:mySettingsCog",
                    {{"RaceNum", theSeason.RaceIndex}, {"SeasonCount", completedSeasonCount()}});
+    showMenuDialog(menuDialogTypeSettings, "", 0);
   });
   auto strip = pf::newRect(g, screenLeft(), top + barH, screenWidth(), 26);
   strip->setFillColor(250, 250, 250);

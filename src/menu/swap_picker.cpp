@@ -12,21 +12,10 @@ namespace kv {
 
 namespace {
 
-struct Seat {
-  pf::Ref<pf::TextObject>* name;
-  int* id;
-  int* score;
-};
-
-Seat seatOf(EditorItemRecord& item, int seat) {
-  if (seat == 1) return {&item.Driver1Name, &item.Driver1ID, &item.Driver1Score};
-  return {&item.Driver2Name, &item.Driver2ID, &item.Driver2Score};
-}
-
 std::string textOf(const pf::Ref<pf::TextObject>& t) { return t ? t->text() : std::string(); }
 
 std::string rowText(EditorItemRecord& item, int seat) {
-  return textOf(*seatOf(item, seat).name) + " [" + textOf(item.TeamName) + "]";
+  return textOf(*editorSeat(item, seat).name) + " [" + textOf(item.TeamName) + "]";
 }
 
 bool showsTeam(const EditorItemRecord& item) {
@@ -58,7 +47,7 @@ void swapSelected() {
     closePicker();
     return;
   }
-  Seat sa = seatOf(items[a.item], a.seat), sb = seatOf(items[itemB], seatB);
+  EditorSeat sa = editorSeat(items[a.item], a.seat), sb = editorSeat(items[itemB], seatB);
   if (*sa.id == theSeason.DriverID || *sb.id == theSeason.DriverID) {
     pf::showAlert(getText("Util:06"), getText("Util:07"), {"OK"});
   } else {
@@ -67,6 +56,7 @@ void swapSelected() {
     setText(*sb.name, nameA);
     std::swap(*sa.id, *sb.id);
     std::swap(*sa.score, *sb.score);
+    fitEditorTexts();
   }
   closePicker();
 }
@@ -98,7 +88,7 @@ bool driverSwapButton(int item, int seat) {
   setFill(swap, kMenuBlue);
   onRelease(swap.get(), swapSelected);
   editTxtButton = swap;
-  auto swapLabel = centredText(nullptr, getText("Util:01") + " " + textOf(*seatOf(items[item], seat).name) +
+  auto swapLabel = centredText(nullptr, getText("Util:01") + " " + textOf(*editorSeat(items[item], seat).name) +
                                             getText("Util:05"),
                                screenLeft() + w * 0.35f, bottom - 20, font.bold, 12, w * 0.68f);
   swapLabel->setFillColor(255, 255, 255);

@@ -132,8 +132,13 @@ bool exitTextEntry() {
     // Stored as typed: a bound value, whatever quotes or symbols it holds.
     queryDB(0, "UPDATE ovPlayer SET Name = ? WHERE PlayerID = 1;", name);
   } else {
-    // An editor text takes what was typed unless it is empty; the editor stores at its OK.
-    if (!tf->text().empty()) setText(editTxtField, tf->text());
+    // An editor text takes what was typed unless it is empty or only blanks, which
+    // would give a team or driver no name; the editor stores at its OK.
+    const std::string typed = tf->text();
+    if (typed.find_first_not_of(" \t\r\n") != std::string::npos) {
+      setText(editTxtField, typed);
+      fitEditorTexts();
+    }
     tf->blur();
     tf->removeSelf();
     for (auto* r : {&editTxtBlocker, &editTxtButton, &editTxtButtonLabel}) r->remove();
@@ -141,6 +146,11 @@ bool exitTextEntry() {
   }
   editTxtType = 0;
   return true;
+}
+
+void closeEditorEntries() {
+  if (editTxtType == 2) exitTextEntry();
+  closePicker();
 }
 
 std::string validateName(const std::string& name) {

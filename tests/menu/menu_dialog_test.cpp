@@ -79,6 +79,8 @@ TEST_F(MenuDialog, EveryKindOpensWithItsOwnPaneButtonsAndLabels) {
     }
     EXPECT_EQ(d.LanguageGroup->isVisible, k.type == menuDialogTypeLanguage);
     EXPECT_EQ(d.NewsSettingsGroup->isVisible, k.type == menuDialogTypeNewsSettings);
+    EXPECT_EQ(d.EditorGroup->isVisible, k.type == menuDialogTypeEditor);
+    EXPECT_EQ(d.SettingsGroup->isVisible, k.type == menuDialogTypeSettings);
     const bool formClearsMessage = k.type == menuDialogTypeLanguage || k.type == menuDialogTypeNewsSettings ||
                                    k.type == menuDialogTypeEditor || k.type == menuDialogTypeSettings;
     EXPECT_EQ(label(d.MessageTxt), formClearsMessage ? "" : "message");
