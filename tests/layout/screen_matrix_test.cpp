@@ -1,0 +1,258 @@
+// Every screen and dialog of the game, built in each of the nine languages on each
+// screen shape with the longest names, and its display list walked by the layout
+// check: no text cut, off its panel or the screen, over another text or a control it
+// is not part of, partly covered, or too faint against what lies behind it.
+//
+// To add a screen: add one entry to kScreens below, a name (letters, digits and
+// underscores: it names the test) and a function that brings the screen up as a
+// player would reach it (sign with a team, show the menu, tap the control by name,
+// run frames). The fixture has made the world fresh, the language current and the
+// shape applied before the function runs, and clears it all afterwards.
+//
+// A screen that does not pass yet goes into kKnownFaults with the languages it fails
+// in, so the suite stays green while it is mended; its findings are still printed.
+// Take the entry out with the mend. KELVANOR_LAYOUT_SHOTS=<folder> also saves a
+// picture of every screen, language and shape into that one folder.
+#include <cstdlib>
+#include <iostream>
+#include <map>
+#include <set>
+
+#include "events/event_services.h"
+#include "layout_world.h"
+#include "race/flags.h"
+#include "race/headless_race.h"
+#include "race/race_setup.h"
+#include "screen/screen_services.h"
+
+using namespace kv;
+using layout::kShapes;
+
+namespace {
+
+void frames(int n) {
+  for (int i = 0; i < n; ++i) runFrame();
+}
+
+bool tap(const std::string& name) {
+  const bool ok = pf::tapOn(name);
+  frames(2);
+  return ok;
+}
+
+void signWithTeam(int year = 7, int teamNum = 5) { signPlayerWith(year, teamNum, 10000); }
+
+// ---- the menu ----
+
+void topMenu() {
+  myGameStatus = gameStatusMainMenuTop;
+  showMainMenu();
+  frames(2);
+}
+
+void seasonMenu() {
+  signWithTeam();
+  myGameStatus = gameStatusMainMenu;
+  showMainMenu();
+  frames(2);
+}
+
+void topMenuWelcome() {
+  thePlayer.HasSeenIntro = 0;
+  topMenu();
+}
+
+void topMenuTestDriveOffer() {
+  topMenuWelcome();
+  ASSERT_TRUE(tap("FirstTimeContinueButton"));
+}
+
+void topMenuContinue() {
+  signWithTeam();
+  topMenu();
+}
+
+void offerList() {
+  myGameStatus = gameStatusMainMenuOffer;
+  showMainMenu();
+  frames(2);
+}
+
+void seasonMenuTapping(const std::string& control) {
+  seasonMenu();
+  ASSERT_TRUE(tap(control));
+}
+
+void languagePanel() {
+  topMenu();
+  showMenuDialog(menuDialogTypeLanguage, "");
+  frames(2);
+}
+
+void whatsNew() {
+  userAckVersion = false;
+  topMenu();
+  userAckVersion = true;
+}
+
+// ---- the race screen ----
+
+void raceScreen() {
+  signWithTeam();
+  theSeason.RaceIndex = 2;
+  ASSERT_TRUE(showRace(2));
+  frames(101);  // the intro is over and gone
+}
+
+void raceRunning() {
+  raceScreen();
+  startRace();
+  hideEvent(objRace);
+  setRaceFlagStatus(flagStatusGreen, objRace);
+  frames(400);
+}
+
+void screenDialog(int type, const std::string& key) {
+  raceScreen();
+  showSimulatorMessageDialog(objRace, type, getText(key));
+  frames(2);
+}
+
+void raceEvent(int type) {
+  raceScreen();
+  ASSERT_TRUE(objRace.Event.count(type)) << "no event of type " << type << " on this race";
+  showEvent(type, objRace);
+  frames(2);
+}
+
+void resultsPodium() {
+  raceRunning();
+  askQuitRace();
+  SimulatorButtonOKListener();
+  ASSERT_TRUE(runFramesUntil([] { return objRace.MenuMessageDialog.ResultsShown; }, 600));
+  frames(2);
+}
+
+void resultsGrid() {
+  resultsPodium();
+  dismissPodium();
+  frames(2);
+}
+
+struct ScreenEntry {
+  const char* name;
+  std::function<void()> build;
+};
+void PrintTo(const ScreenEntry& e, std::ostream* os) { *os << e.name; }
+
+const ScreenEntry kScreens[] = {
+    {"TopMenuWelcome", topMenuWelcome},
+    {"TopMenuTestDriveOffer", topMenuTestDriveOffer},
+    {"TopMenuContinue", topMenuContinue},
+    {"TopMenuWhatsNew", whatsNew},
+    {"LanguagePanel", languagePanel},
+    {"OfferList", offerList},
+    {"SeasonMenu", seasonMenu},
+    {"EngineerOffer", [] { seasonMenuTapping("EngineerButton"); }},
+    {"UpgradeOffer", [] { seasonMenuTapping("UpgradeBar1"); }},
+    {"UpgradeLocked", [] { seasonMenuTapping("UpgradeBar4"); }},
+    {"FuelOffer", [] { seasonMenuTapping("FuelBoostButton"); }},
+    {"BuxTrade", [] { seasonMenuTapping("BuxTradeButton"); }},
+    {"RaceScreen", raceScreen},
+    {"RaceRunning", raceRunning},
+    {"DialogInfo", [] { screenDialog(raceDialogTypeInfo, "Race:23"); }},
+    {"DialogQuit", [] { screenDialog(raceDialogTypeQuit, "Race:22"); }},
+    {"DialogPause", [] { screenDialog(raceDialogTypePause, "Race:21"); }},
+    {"DialogInfo2", [] { screenDialog(raceDialogTypeInfo2, "Race:23"); }},
+    {"DialogQualQuit", [] { screenDialog(raceDialogTypeQualQuit, "Race:47"); }},
+    {"EventTyreChoice", [] { raceEvent(eventTypeTyre); }},
+    {"EventStartLights", [] { raceEvent(eventTypeStart); }},
+    {"EventPitStop", [] { raceEvent(eventTypePitStop); }},
+    {"EventPitLimiter", [] { raceEvent(eventTypePitLimiter); }},
+    {"EventTeamOrders", [] { raceEvent(eventTypeOrders); }},
+    {"EventWeatherForecast", [] { raceEvent(eventTypeWeatherForecast); }},
+    {"ResultsPodium", resultsPodium},
+    {"ResultsGrid", resultsGrid},
+};
+
+// Screens not passing yet, with the languages they fail in ("*": all).
+const std::map<std::string, std::set<std::string>> kKnownFaults = {
+    {"TopMenuWelcome", {"*"}},
+    {"TopMenuTestDriveOffer", {"*"}},
+    {"TopMenuContinue", {"*"}},
+    {"LanguagePanel", {"*"}},
+    {"OfferList", {"*"}},
+    {"SeasonMenu", {"*"}},
+    {"EngineerOffer", {"*"}},
+    {"UpgradeOffer", {"*"}},
+    {"FuelOffer", {"*"}},
+    {"RaceScreen", {"*"}},
+    {"RaceRunning", {"*"}},
+    {"DialogInfo", {"*"}},
+    {"DialogQuit", {"*"}},
+    {"DialogPause", {"*"}},
+    {"DialogInfo2", {"*"}},
+    {"DialogQualQuit", {"*"}},
+    {"EventTyreChoice", {"*"}},
+    {"EventPitLimiter", {"*"}},
+    {"ResultsPodium", {"*"}},
+    {"ResultsGrid", {"*"}},
+};
+
+bool knownFault(const std::string& screen, const std::string& language) {
+  auto it = kKnownFaults.find(screen);
+  return it != kKnownFaults.end() && (it->second.count("*") || it->second.count(language));
+}
+
+std::string describe(const std::vector<pf::LayoutIssue>& issues, size_t limit = 12) {
+  std::string text;
+  for (size_t i = 0; i < issues.size() && i < limit; ++i) text += "\n    " + issues[i].describe();
+  if (issues.size() > limit) text += "\n    ... and " + std::to_string(issues.size() - limit) + " more";
+  return text;
+}
+
+class ScreenLayout : public layout::LayoutWorld, public ::testing::WithParamInterface<ScreenEntry> {};
+
+}  // namespace
+
+TEST_P(ScreenLayout, ReadsWellInEveryLanguageOnEveryShape) {
+  const ScreenEntry& screen = GetParam();
+  const char* shots = std::getenv("KELVANOR_LAYOUT_SHOTS");
+  std::set<std::string> knownFailing;
+  for (const layout::Shape& shape : kShapes) {
+    for (const std::string& language : ovDictionary.languageCodes()) {
+      clearWorld();
+      freshWorld();
+      useShape(shape);
+      useLanguage(language);
+      const std::string cell = std::string(screen.name) + " / " + language + " / " + shape.name;
+      SCOPED_TRACE(cell);
+      screen.build();
+      if (HasFatalFailure()) return;
+      const pf::Box visible{virtualZeroX, virtualZeroY, virtualWidth, virtualHeight};
+      const pf::TextBackdrop backdrop = pf::drawTextBackdrop(visible);
+      pf::LayoutCheckOptions options;
+      options.screen = visible;
+      options.backdrop = &backdrop;
+      const auto issues = pf::checkLayout(pf::stage(), options);
+      if (shots) {
+        pf::SoftwareCanvas canvas(shape.pixelWidth / 2, shape.pixelHeight / 2, false);
+        canvas.renderer().drawStage();
+        canvas.renderer().saveOutputPng(std::string(shots) + "/" + screen.name + "-" + language + "-" + shape.name +
+                                        ".png");
+      }
+      if (knownFault(screen.name, language)) {
+        if (!issues.empty()) knownFailing.insert(language);
+        if (!issues.empty()) std::cout << "known fault " << cell << ":" << describe(issues, 4) << "\n";
+      } else if (!issues.empty()) {
+        ADD_FAILURE() << cell << ":" << describe(issues);
+      }
+    }
+  }
+  for (const std::string& language : ovDictionary.languageCodes())
+    if (knownFault(screen.name, language) && !knownFailing.count(language))
+      std::cout << screen.name << " / " << language << " passes now on every shape: take it off the known faults\n";
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryScreen, ScreenLayout, ::testing::ValuesIn(kScreens),
+                         [](const ::testing::TestParamInfo<ScreenEntry>& info) { return std::string(info.param.name); });

@@ -1,0 +1,115 @@
+// The layout check on small scenes: what it calls a fault and what it lets pass.
+#include <algorithm>
+
+#include "platform/layout_check.h"
+#include "render_fixture.h"
+
+using namespace pf;
+
+namespace {
+
+class LayoutCheck : public rendertest::DrawingTest {
+ protected:
+  // A white 200 x 40 panel at (50, 100) with one black text on it.
+  Ref<TextObject> panelWithText(const std::string& text, float left) {
+    auto panel = newRect(nullptr, 50, 100, 200, 40);
+    panel->setFillColor(255, 255, 255);
+    auto t = newText(nullptr, text, left, 110, "", 14);
+    t->setFillColor(0, 0, 0);
+    return t;
+  }
+  static std::vector<std::string> kinds(const std::vector<LayoutIssue>& issues) {
+    std::vector<std::string> k;
+    for (const auto& i : issues) k.push_back(i.kind);
+    return k;
+  }
+  static std::vector<LayoutIssue> check(const TextBackdrop* backdrop = nullptr) {
+    LayoutCheckOptions o;
+    o.backdrop = backdrop;
+    return checkLayout(stage(), o);
+  }
+};
+
+bool has(const std::vector<std::string>& kinds, const std::string& k) {
+  return std::find(kinds.begin(), kinds.end(), k) != kinds.end();
+}
+
+}  // namespace
+
+TEST_F(LayoutCheck, ATextThatFitsItsPanelPassesAndOnePixelPastItFails) {
+  auto t = panelWithText("Next Race", 60);
+  EXPECT_TRUE(check().empty());
+  const Box ink = textInkBounds(*t);
+  // Its right edge two units past the panel's (one is still a touch).
+  t->translate(250 - (ink.x + ink.w) + 2, 0);
+  const auto issues = check();
+  ASSERT_EQ(kinds(issues), std::vector<std::string>{"panel"});
+  EXPECT_NE(issues[0].object.find("\"Next Race\""), std::string::npos);
+  EXPECT_NE(issues[0].detail.find("rectangle"), std::string::npos);
+}
+
+TEST_F(LayoutCheck, ContrastBelowFourAndAHalfToOneFails) {
+  EXPECT_NEAR(contrastRatio({0, 0, 0, 255}, {255, 255, 255, 255}), 21.0f, 0.01f);
+  EXPECT_NEAR(contrastRatio({120, 120, 120, 255}, {255, 255, 255, 255}), 4.4f, 0.05f);
+  EXPECT_NEAR(contrastRatio({117, 117, 117, 255}, {255, 255, 255, 255}), 4.6f, 0.05f);
+  struct Case {
+    uint8_t grey;
+    bool fails;
+  };
+  for (const Case c : {Case{120, true}, Case{117, false}, Case{0, false}, Case{255, true}}) {
+    SCOPED_TRACE(int(c.grey));
+    resetStage();
+    auto t = panelWithText("Engineer", 60);
+    t->setFillColor(c.grey, c.grey, c.grey);
+    const TextBackdrop backdrop = drawTextBackdrop({0, 0, 320, 480});
+    EXPECT_EQ(has(kinds(check(&backdrop)), "contrast"), c.fails);
+    EXPECT_TRUE(t->isVisible);  // shown again after the backdrop
+  }
+}
+
+TEST_F(LayoutCheck, TextsIntoEachOtherIntoControlsOrPartlyCoveredFail) {
+  auto a = newText(nullptr, "Intermediate", 20, 20, "", 14);
+  auto b = newText(nullptr, "Pit", 20, 20, "", 14);
+  EXPECT_TRUE(has(kinds(check()), "overlap"));
+  b->removeSelf();
+  // A shadow: the same text a unit off is on purpose.
+  auto shadow = newText(nullptr, "Intermediate", 21, 21, "", 14);
+  EXPECT_TRUE(check().empty());
+  shadow->removeSelf();
+
+  // A button beside the text, and then under its end.
+  auto button = newRect(nullptr, 200, 15, 60, 30);
+  button->onTouch = [](const TouchEvent&) { return true; };
+  EXPECT_TRUE(check().empty());
+  a->translate(200 - (textInkBounds(*a).x + textInkBounds(*a).w) + 10, 0);
+  EXPECT_TRUE(has(kinds(check()), "control"));
+
+  // A picture drawn over part of the text covers it; over all of it, hides it.
+  resetStage();
+  auto t = newText(nullptr, "Next Race", 20, 200, "", 14);
+  auto car = newRect(nullptr, 60, 190, 80, 40);
+  car->setFillColor(200, 0, 0);
+  EXPECT_EQ(kinds(check()), std::vector<std::string>{"covered"});
+  car->translate(-50, 0);
+  car->width = 200;
+  EXPECT_TRUE(check().empty());
+}
+
+TEST_F(LayoutCheck, LinesCutByTheirBoxAndTextsLeavingTheScreenFail) {
+  auto t = newText(nullptr, "Dodatkowe paliwo i jeszcze wiecej slow", 10, 10, "", 14, 80, 20);
+  EXPECT_TRUE(has(kinds(check()), "cut"));
+  t->removeSelf();
+  auto edge = newText(nullptr, "Pieniadze", 300, 300, "", 14);
+  EXPECT_EQ(kinds(check()), std::vector<std::string>{"screen"});
+  // Parked wholly off screen is out of sight, not cut.
+  edge->translate(200, 0);
+  EXPECT_TRUE(check().empty());
+}
+
+TEST_F(LayoutCheck, ADimLayerOverTheScreenLeavesWhatLiesBelowOut) {
+  newText(nullptr, "Behind", 20, 20, "", 14);
+  auto dim = newRect(nullptr, 0, 0, 320, 480);
+  dim->setFillColor(0, 0, 0, 150);
+  newText(nullptr, "In front", 20, 20, "", 14);
+  EXPECT_TRUE(check().empty());
+}
