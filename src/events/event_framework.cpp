@@ -95,6 +95,8 @@ bool hideEvent(RaceSimulatorRecord& owner) {
   return true;
 }
 
+bool openEventHolds() { return currEventType != 0 && currEventType != eventTypeStartRun; }
+
 bool unloadEvent(RaceSimulatorRecord& owner, int eventType) {
   auto found = owner.Event.find(eventType);
   if (found != owner.Event.end()) found->second.Group.remove();

@@ -11,8 +11,11 @@
 // lasts as long as the hold; an event therefore opens only while nothing holds the
 // race and no other event is current, and each opening is recorded at once
 // (NumComplete, LastTriggered), so it cannot open a second time in that frame.
-// Nothing opens on the last lap. Behind the safety car the race's yellow frame
-// opens a called stop at once, under these same rules (pitStopMayOpen, openPitStop).
+// Nor does anything open under the screen's dialog: the back key's question lets
+// the race run on behind it, and an event opened there would lose its hold when
+// the question is answered. A stop called for that lap waits for the next one.
+// Behind the safety car the race's yellow frame opens a called stop at once, under
+// these same rules (pitStopMayOpen, openPitStop).
 #include "events/event_parts.h"
 #include "platform/log.h"
 #include "platform/random.h"
@@ -65,16 +68,35 @@ bool nearTeamate(RaceSimulatorRecord& race) {
   return false;
 }
 
+namespace {
+bool screenDialogOpen(const RaceSimulatorRecord& race) {
+  const auto* g = race.MenuMessageDialog.Group.get();
+  return g && g->isVisible;
+}
+
+bool pitStopDue(const EventRecord* stop, int lap, bool dueNextLapToo) {
+  return stop && (stop->WarningSent == lap || (dueNextLapToo && stop->WarningSent == lap + 1)) &&
+         stop->LastTriggered != lap && stop->LastTriggered != lap - 1;
+}
+}  // namespace
+
 bool eventMayOpen(int lap) {
   const RaceStandingEntry* me = playerRaceEntry();
-  // A stop called on the second-last lap is not made on the last one: it would only cost time.
-  return me && isRunning(*me) && !eventHold && currEventType == 0 && lap < currentCalendarRace().LapNum;
+  // The race only finishes once the last lap is processed, so an event open on the
+  // last lap is closed before the finish: nothing keeps a stop off the last lap.
+  return me && isRunning(*me) && !eventHold && currEventType == 0 && !screenDialogOpen(objRace) && lap >= 1 &&
+         lap <= currentCalendarRace().LapNum;
 }
 
 bool pitStopMayOpen(RaceSimulatorRecord& race, int lap, bool dueNextLapToo) {
-  const EventRecord* stop = recordOf(race, eventTypePitStop);
-  if (!stop || !(stop->WarningSent == lap || (dueNextLapToo && stop->WarningSent == lap + 1))) return false;
-  return stop->LastTriggered != lap && stop->LastTriggered != lap - 1 && eventMayOpen(lap);
+  EventRecord* stop = recordOf(race, eventTypePitStop);
+  if (!pitStopDue(stop, lap, dueNextLapToo)) return false;
+  if (screenDialogOpen(race) && stop->WarningSent == lap) {
+    // The player's call stands: the stop is made on the next lap instead.
+    stop->WarningSent = lap + 1;
+    return false;
+  }
+  return eventMayOpen(lap);
 }
 
 void openPitStop(RaceSimulatorRecord& race, int lap) {

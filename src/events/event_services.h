@@ -27,6 +27,9 @@ bool processEvent(int eventType, RaceSimulatorRecord& owner);
 bool processEvent(int eventType, DriverTestRecord& owner);
 // Closes the current event (destroying a one-off one) and releases the race.
 bool hideEvent(RaceSimulatorRecord& owner);
+// The hold the open event needs: every event holds the race but the qualifying
+// start-run dialog; false when none is open. Screen dialogs give this back on closing.
+bool openEventHolds();
 // Removes an event's display group; its scheduling fields stay.
 bool unloadEvent(RaceSimulatorRecord& owner, int eventType);
 
@@ -35,13 +38,15 @@ bool unloadEvent(RaceSimulatorRecord& owner, int eventType);
 bool triggerEvent(RaceSimulatorRecord& race, int framesPerLap);
 // False when a scheduled event is already due on that lap of objRace.
 bool checkEventsClear(int lap);
-// Whether objRace may open an event now, on this lap: the player's car runs, no
-// event is open, nothing holds the race, and it is not the last lap. The schedule
-// and the pit stop under the yellow flag both ask it.
+// Whether objRace may open an event now, on this lap of the race: the player's car
+// runs, no event and no screen dialog is open, and nothing holds the race. The
+// schedule and the pit stop under the yellow flag both ask it.
 bool eventMayOpen(int lap);
 // Whether the player's pit stop opens now: due on this lap (or, under the yellow
 // flag, the next one too), not opened on this lap or the one before, and
-// eventMayOpen. The caller checks the lap's opening instant.
+// eventMayOpen. The caller checks the lap's opening instant. A stop due on this
+// lap while the screen's dialog is open moves to the next lap. Every rule of when
+// the player's stop opens lives here and in openPitStop.
 bool pitStopMayOpen(RaceSimulatorRecord& race, int lap, bool dueNextLapToo);
 // Opens the player's pit stop on this lap: records the lap, calls off whatever else
 // was due on it (to be announced again later) and shows the stop.

@@ -210,6 +210,8 @@ struct SimulatorMessageDialog {
   // The race hold that was in force when the dialog opened; closing restores it, so
   // a dialog never releases the hold of an event that is still open.
   bool HoldFound = false;
+  // The pause took the audio; whichever way the dialog closes gives it back.
+  bool AudioPaused = false;
   // Results overlay.
   pf::Ref<pf::Group> RaceResultGroup;
   pf::Ref<pf::RectObject> RaceResultsRect;

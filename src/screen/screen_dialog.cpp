@@ -1,7 +1,7 @@
 // The race screen's one modal dialog: results, retire, leave qualifying, pause and
 // plain notices, with OK and Cancel, and the pause and close buttons that open it.
-// An open dialog holds what the race's hold held when it opened and gives back
-// exactly that when it closes, so it never releases the hold of an open event.
+// No event opens while the dialog is open; when it closes, the race is held
+// exactly when an open event needs it, and the pause gives back the audio it took.
 #include "events/event_services.h"
 #include "platform/audio.h"
 #include "platform/device.h"
@@ -60,9 +60,15 @@ void showPressed(SimulatorMessageDialog& d, int which) {
   }
 }
 
+// Every way the dialog closes comes through here, so the audio the pause took is
+// given back even when the pause was turned into another question (the back key).
 void hideDialog(SimulatorMessageDialog& d) {
   showPressed(d, 0);
   setVisibleOf(d.Group, false);
+  if (d.AudioPaused) {
+    d.AudioPaused = false;
+    pf::resumeAll();
+  }
 }
 
 // which: 1 OK, 2 Cancel.
@@ -179,7 +185,8 @@ bool showSimulatorMessageDialog(RaceSimulatorRecord& rec, int dialogType, const 
   setTextOf(d.MessageTxt, text);
   const DialogLook& look = lookOf(dialogType);
   setTextOf(d.HeadingTxt, getText(look.heading));
-  if (look.okLabel) setTextOf(d.ButtonOKLabel, getText(look.okLabel));
+  // Only the pause renames OK; a question put over the pause gets its "OK" back.
+  setTextOf(d.ButtonOKLabel, look.okLabel ? getText(look.okLabel) : std::string("OK"));
   placeButtons(d, look.twoButtons);
   showPressed(d, 0);
   if (dialogType == raceDialogTypeInfo) {
@@ -213,8 +220,7 @@ bool SimulatorButtonOKListener() {
       break;
     case raceDialogTypePause:
       setTextOf(d.ButtonOKLabel, "OK");
-      eventHold = d.HoldFound;
-      pf::resumeAll();
+      eventHold = openEventHolds();
       break;
     default:
       eventHold = d.HoldFound;
@@ -224,16 +230,20 @@ bool SimulatorButtonOKListener() {
 }
 
 bool SimulatorButtonCancelListener() {
-  SimulatorMessageDialog& d = objRace.MenuMessageDialog;
-  hideDialog(d);
-  eventHold = d.HoldFound;
+  hideDialog(objRace.MenuMessageDialog);
+  // No event opens under the dialog, but one open before it may have ended meanwhile.
+  eventHold = openEventHolds();
   return true;
 }
 
 bool pauseRace() {
+  SimulatorMessageDialog& d = objRace.MenuMessageDialog;
   pf::stop(sndChannelSfx);
-  pf::pauseAll();
-  showSimulatorMessageDialog(objRace, raceDialogTypePause, getText("Race:21"));
+  if (!showSimulatorMessageDialog(objRace, raceDialogTypePause, getText("Race:21"))) return false;
+  if (!d.AudioPaused) {
+    pf::pauseAll();
+    d.AudioPaused = true;
+  }
   eventHold = true;
   return true;
 }

@@ -1,7 +1,7 @@
 // A whole 50-lap race run frame by frame through the headless runner, the player
 // answering every event as it opens: warnings come a lap ahead, a pit stop takes
-// its lap from the event due there, and nothing opens under the yellow flag or on
-// the last lap.
+// its lap from the event due there, nothing opens under the yellow flag, and the
+// last lap holds only a stop the player called on the lap before.
 #include <map>
 #include <vector>
 
@@ -79,7 +79,7 @@ TEST_F(ScheduledRace, FiftyLapsWithOrdersAPitStopAndTheSafetyCar) {
       callStop();
       warnings[eventTypePitStop].push_back({lap, event(eventTypePitStop).WarningSent});
     }
-    // A stop called on the second-last lap would fall on the last lap.
+    // A stop called on the second-last lap falls on the last lap, and is made there.
     if (!lateStopCalled && lap == 49 && currEventType == 0 && objRace.Flag.Status != flagStatusYellow) {
       lateStopCalled = true;
       callStop();
@@ -111,7 +111,10 @@ TEST_F(ScheduledRace, FiftyLapsWithOrdersAPitStopAndTheSafetyCar) {
   for (const Opening& o : openings) {
     openedOn[o.type].push_back(o.lap);
     EXPECT_NE(o.flag, flagStatusYellow) << "event " << o.type << " opened under the yellow flag on lap " << o.lap;
-    EXPECT_LT(o.lap, 50) << "event " << o.type << " opened on the last lap";
+    // Nothing is announced for the last lap; only the player's own call can fall on it.
+    if (o.type != eventTypePitStop) {
+      EXPECT_LT(o.lap, 50) << "event " << o.type << " opened on the last lap";
+    }
   }
   ASSERT_EQ(openedOn[eventTypeStart], std::vector<int>{0});
   // The orders were announced for a lap, lost it to the pit stop, were announced again
@@ -126,11 +129,14 @@ TEST_F(ScheduledRace, FiftyLapsWithOrdersAPitStopAndTheSafetyCar) {
   EXPECT_EQ(againDue, againWarned + 1);
   EXPECT_GE(againDue, firstDue + 1);
   EXPECT_EQ(openedOn[eventTypeOrders][0], againDue);
-  // The pit stop took the orders' first lap; the late call was never opened.
-  ASSERT_EQ(openedOn[eventTypePitStop], std::vector<int>{firstDue});
+  // The pit stop took the orders' first lap; the late call was made on the last lap,
+  // closed before the finish.
+  ASSERT_EQ(openedOn[eventTypePitStop], (std::vector<int>{firstDue, 50}));
+  EXPECT_EQ(currEventType, 0);
   ASSERT_GE(warnings[eventTypePitStop].size(), 2u);
   EXPECT_EQ(warnings[eventTypePitStop][0], (std::pair<int, int>{firstWarned, firstDue}));
   EXPECT_EQ(warnings[eventTypePitStop].back(), (std::pair<int, int>{49, 50}));
-  EXPECT_EQ(me().Tyre.NumPitStops, 1);
+  EXPECT_EQ(me().Tyre.NumPitStops, 2);
   EXPECT_EQ(objRace.Laps.Actions[firstDue].P, 1);
+  EXPECT_EQ(objRace.Laps.Actions[50].P, 1);
 }

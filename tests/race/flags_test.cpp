@@ -148,7 +148,7 @@ TEST_F(Flags, UnderTheYellowFlagACalledStopOpensAtOnceUnlessTheRaceForbidsIt) {
                         Case{"the race held (pause)", 10, 1, 1, true, false, false, false},
                         Case{"another event open", 10, 1, 1, false, true, false, false},
                         Case{"the player out", 10, 1, 1, false, false, true, false},
-                        Case{"the last lap", lastLap, 0, 1, false, false, false, false}}) {
+                        Case{"the last lap: the call stands", lastLap, 0, 1, false, false, false, true}}) {
     SCOPED_TRACE(c.what);
     ASSERT_TRUE(showRace(8));
     EventRecord& stop = objRace.Event[eventTypePitStop];

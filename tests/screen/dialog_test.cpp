@@ -1,10 +1,14 @@
 // The screen dialog: how each of its five kinds looks, what OK and Cancel do to the
 // race's hold and the sound, the retirement chain, and that nothing under an open
 // dialog can be touched.
+#include "events/event_services.h"
 #include "platform/audio.h"
 #include "platform/device.h"
 #include "race/widget_access.h"
+#include "race/frame_tick.h"
+#include "race/headless_race.h"
 #include "race/race_finish.h"
+#include "race/standings.h"
 #include "screen_fixture.h"
 #include "shell/dictionary.h"
 #include "shell/utilities.h"
@@ -177,4 +181,60 @@ TEST_F(ScreenDialog, NothingUnderAnOpenDialogTakesATap) {
   pf::injectTouch(pf::TouchPhase::Ended, ok->x, ok->y - 100);
   EXPECT_TRUE(open());
   EXPECT_EQ(ok->alpha, 0.0f);
+}
+
+// The pause turned into the quit question by the back key: whichever answer is
+// given, the audio the pause took comes back, and OK is labelled "OK" again.
+TEST_F(ScreenDialog, APauseTurnedIntoTheQuitQuestionGivesTheAudioBack) {
+  for (const char* answer : {"DialogCancel", "DialogOK"}) {
+    SCOPED_TRACE(answer);
+    startAndGoGreen();
+    frames(5);
+    ASSERT_TRUE(pf::tapOn("Pause"));
+    ASSERT_TRUE(pf::audioPaused());
+    onKeyEvent("up", "back");
+    EXPECT_EQ(dialog().DialogType, raceDialogTypeQuit);
+    EXPECT_EQ(dialog().ButtonOKLabel->text(), "OK");
+    ASSERT_TRUE(pf::tapOn(answer));
+    EXPECT_FALSE(open());
+    EXPECT_FALSE(pf::audioPaused());
+  }
+}
+
+// The back key's question lets the race run on, but no event opens under it: a
+// stop due at the lap's opening instant waits for the next lap, and once the
+// question is answered the stop opens and holds the race.
+TEST_F(ScreenDialog, NoEventOpensUnderTheBackKeyQuestion) {
+  startAndGoGreen();
+  frames(5);
+  const int lap = objRace.Laps.Curr;
+  ASSERT_TRUE(requestPitStop(objRace, objRace.Standings[playerStanding(standingTypeRace)].Tyre.Index));
+  onKeyEvent("up", "back");
+  const int fpl = framesPerLap();
+  // Past the opening instant of the stop's lap, with the question still open.
+  ASSERT_TRUE(runFramesUntil([&] { return objRace.Timer > (lap + 1) * (fpl - 1); }, 2 * fpl));
+  EXPECT_EQ(currEventType, 0);
+  EXPECT_FALSE(eventHold);
+  EXPECT_EQ(objRace.Event[eventTypePitStop].WarningSent, lap + 2);
+  ASSERT_TRUE(pf::tapOn("DialogCancel"));
+  EXPECT_FALSE(eventHold);
+  ASSERT_TRUE(runFramesUntil([] { return currEventType == eventTypePitStop; }, 2 * fpl));
+  EXPECT_EQ(objRace.Laps.Curr, lap + 2);
+  EXPECT_TRUE(eventHold);
+}
+
+// An event that was open when the question came and ended under it leaves the
+// race free when the question is answered; one still open keeps it held.
+TEST_F(ScreenDialog, AnsweringTheQuestionHoldsTheRaceExactlyWhenAnEventIsOpen) {
+  for (bool endsUnderTheQuestion : {true, false}) {
+    SCOPED_TRACE(endsUnderTheQuestion ? "the stop ends under the question" : "the stop is still open");
+    startAndGoGreen();
+    showEvent(eventTypePitStop, objRace);
+    ASSERT_EQ(currEventType, eventTypePitStop);
+    onKeyEvent("up", "back");
+    if (endsUnderTheQuestion) hideEvent(objRace);
+    ASSERT_TRUE(pf::tapOn("DialogCancel"));
+    EXPECT_EQ(eventHold, !endsUnderTheQuestion);
+    hideEvent(objRace);
+  }
 }
