@@ -45,13 +45,24 @@ const std::vector<Pattern> kBuiltInFallbacks = {{"Noto Sans CJK JP", "Regular"}}
 
 // Measuring at four pixels a unit keeps rounding out of layout widths.
 constexpr float kMeasureScale = 4.0f;
+// Each open face holds its own glyph cache: texts zooming through many sizes must not
+// keep a face open for every size they passed.
+constexpr size_t kMaxOpenFaces = 32;
+// A face asked for this recently may still be held by the caller (a line's runs),
+// so it is never the one closed.
+constexpr uint64_t kFaceUsesInFlight = 32;
 
 struct FontState {
   bool ready = false;
   std::map<std::string, Pattern> names;
   std::vector<Pattern> fallbacks;
   std::map<std::string, std::vector<FontFile>> chains;  // by game font name
-  std::map<std::string, TTF_Font*> faces;               // by file, index and pixel size
+  struct OpenFace {
+    TTF_Font* font = nullptr;  // null: the file failed, not tried again
+    uint64_t lastUse = 0;
+  };
+  std::map<std::string, OpenFace> faces;                // by file, index and pixel size
+  uint64_t faceUses = 0;                                // one count per face asked for
   std::set<std::string> failedFiles;
   std::set<std::string> reportedNames;
   std::map<std::string, float> widthCache;
@@ -159,14 +170,29 @@ const std::vector<FontFile>& chainFor(const std::string& name) {
   return s.chains.emplace(name, std::move(chain)).first->second;
 }
 
+void closeLeastUsedFace() {
+  auto& s = state();
+  if (s.faces.size() < kMaxOpenFaces) return;
+  auto oldest = std::min_element(s.faces.begin(), s.faces.end(),
+                                 [](const auto& a, const auto& b) { return a.second.lastUse < b.second.lastUse; });
+  if (oldest->second.lastUse + kFaceUsesInFlight > s.faceUses) return;
+  if (oldest->second.font) TTF_CloseFont(oldest->second.font);
+  s.faces.erase(oldest);
+}
+
 TTF_Font* openFace(const FontFile& f, int pixelSize) {
   auto& s = state();
   pixelSize = std::clamp(pixelSize, 1, 2000);
   std::string key = f.path + "#" + std::to_string(f.index) + "@" + std::to_string(pixelSize);
+  ++s.faceUses;
   auto it = s.faces.find(key);
-  if (it != s.faces.end()) return it->second;
+  if (it != s.faces.end()) {
+    it->second.lastUse = s.faceUses;
+    return it->second.font;
+  }
   // Before initFonts nothing can open, and that must not mark the file as bad.
   if (!TTF_WasInit()) return nullptr;
+  closeLeastUsedFace();
   TTF_Font* font = nullptr;
   if (!s.failedFiles.count(f.path)) {
     font = TTF_OpenFontIndex(f.path.c_str(), pixelSize, f.index);
@@ -179,7 +205,7 @@ TTF_Font* openFace(const FontFile& f, int pixelSize) {
       TTF_SetFontHinting(font, TTF_HINTING_LIGHT_SUBPIXEL);
     }
   }
-  s.faces[key] = font;
+  s.faces[key] = {font, s.faceUses};
   return font;
 }
 
@@ -303,7 +329,7 @@ void shutdownFonts() {
   if (!s.ready && s.faces.empty()) return;
   setTextMeasurer(nullptr);
   for (auto& [k, f] : s.faces)
-    if (f) TTF_CloseFont(f);
+    if (f.font) TTF_CloseFont(f.font);
   s.faces.clear();
   s.chains.clear();
   s.widthCache.clear();

@@ -2,6 +2,10 @@
 
 #include <SDL2/SDL_image.h>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -13,6 +17,7 @@
 #include "platform/fonts.h"
 #include "platform/log.h"
 #include "platform/renderer_shapes.h"
+#include "platform/texture_cache.h"
 
 namespace pf {
 
@@ -82,27 +87,30 @@ struct Renderer::Impl {
   float density = 1;  // pixels per content unit that picture variants are chosen for
   int64_t framesDrawn = 0;
 
-  struct ImageTex {
-    SDL_Texture* tex = nullptr;
+  // Budgets of the texture caches: a screen's pictures fit with room to spare, and a
+  // season of circuits or a changing clock text cannot pile up.
+  static constexpr size_t kPictureBytes = 20u << 20, kTextBytes = 6u << 20, kTurnedBytes = 6u << 20;
+  static constexpr int64_t kIdleFrames = 90;  // three seconds of drawing
+
+  struct ImageTex : CachedTexture {
     int w = 0, h = 0, factor = 1;
     bool opaque = false;  // every pixel fully opaque: drawn upright at full alpha it needs no blending
   };
-  std::map<std::string, ImageTex> images;  // by resource name and density bucket
-  struct TextTex {
-    SDL_Texture* tex = nullptr;
+  TextureCache<ImageTex> images{{kPictureBytes}};  // by resource name and density bucket
+  struct TextTex : CachedTexture {
     int w = 0, h = 0;
-    int64_t lastUsed = 0;
   };
-  std::map<std::string, TextTex> texts;  // by font, pixel size and line
+  TextureCache<TextTex> texts{{kTextBytes, SIZE_MAX, kIdleFrames}};  // by font, pixel size and line
   // Turned pictures that stay at one angle (a gauge's needle), kept turned: the
   // software renderer would otherwise turn them anew every frame. An angle is kept
   // only when seen on two frames in a row, so a swinging flag makes none.
-  struct TurnedTex {
-    SDL_Texture* tex = nullptr;  // none while the angle has been seen once
+  struct TurnedTex : CachedTexture {
+    SDL_Texture* source = nullptr;               // the picture it was turned from
     int w = 0, h = 0, offsetX = 0, offsetY = 0;  // the picture's box lies offset into the texture
-    int64_t lastUsed = 0;
   };
-  std::map<std::string, TurnedTex> turned;  // by picture, part, size, angle and mirroring
+  // By picture, part, size, angle and mirroring; entries without a texture mark an
+  // angle seen once.
+  TextureCache<TurnedTex> turned{{kTurnedBytes, SIZE_MAX, kIdleFrames}};
   bool keepTurned = false;                  // a software renderer that can draw into textures
   ClipRect clip;
 
@@ -165,60 +173,65 @@ struct Renderer::Impl {
     float s = density;
     int bucket = s >= 3 ? 4 : s >= 1.5f ? 2 : 1;
     std::string key = name + '|' + std::to_string(bucket);
-    auto it = images.find(key);
-    if (it != images.end()) return it->second;
-    ImageTex t;
-    ImageFile file = chooseImageFile(name, s);
-    SDL_Surface* surf = IMG_Load(file.path.c_str());
-    if (!surf) {
-      reportOnce("img:" + name, "Image " + name + " could not be loaded (" + IMG_GetError() + "); showing a stand-in");
-    } else {
-      t.tex = SDL_CreateTextureFromSurface(sdl, surf);
-      t.w = surf->w;
-      t.h = surf->h;
-      t.factor = file.factor;
-      t.opaque = isOpaque(surf);
-      SDL_FreeSurface(surf);
-      if (t.tex) SDL_SetTextureScaleMode(t.tex, SDL_ScaleModeLinear);
-      else reportOnce("img:" + name, "Image " + name + " could not be drawn: " + SDL_GetError());
+    ImageTex* cached = images.find(key);
+    if (!cached) {
+      ImageTex t;
+      ImageFile file = chooseImageFile(name, s);
+      SDL_Surface* surf = IMG_Load(file.path.c_str());
+      if (!surf) {
+        reportOnce("img:" + name, "Image " + name + " could not be loaded (" + IMG_GetError() + "); showing a stand-in");
+      } else {
+        // Looked at before the texture copy is made, so a large picture is held
+        // twice at most while it loads.
+        t.opaque = isOpaque(surf);
+        t.tex = SDL_CreateTextureFromSurface(sdl, surf);
+        t.w = surf->w;
+        t.h = surf->h;
+        t.bytes = size_t(t.w) * size_t(t.h) * 4;
+        t.factor = file.factor;
+        SDL_FreeSurface(surf);
+        if (t.tex) SDL_SetTextureScaleMode(t.tex, SDL_ScaleModeLinear);
+        else reportOnce("img:" + name, "Image " + name + " could not be drawn: " + SDL_GetError());
+      }
+      cached = &images.insert(key, t);
     }
-    return images.emplace(key, t).first->second;
+    cached->lastUsed = framesDrawn;
+    return *cached;
   }
 
   TextTex* text(const std::string& font, int px, const std::string& line) {
     std::string key = font + '\x1f' + std::to_string(px) + '\x1f' + line;
-    auto it = texts.find(key);
-    if (it == texts.end()) {
+    TextTex* cached = texts.find(key);
+    if (!cached) {
       TextTex t;
       if (SDL_Surface* surf = renderTextLine(font, px, line)) {
         t.tex = SDL_CreateTextureFromSurface(sdl, surf);
         t.w = surf->w;
         t.h = surf->h;
+        t.bytes = size_t(t.w) * size_t(t.h) * 4;
         SDL_FreeSurface(surf);
         if (t.tex) SDL_SetTextureBlendMode(t.tex, SDL_BLENDMODE_BLEND);
       }
-      it = texts.emplace(key, t).first;
+      cached = &texts.insert(key, t);
     }
-    it->second.lastUsed = framesDrawn;
-    return it->second.tex ? &it->second : nullptr;
+    cached->lastUsed = framesDrawn;
+    return cached->tex ? cached : nullptr;
   }
 
-  // Texts and turned pictures not drawn for three seconds go; a changing clock text
-  // would pile up otherwise.
-  template <class Cache>
-  void evictUnused(Cache& cache) {
-    for (auto it = cache.begin(); it != cache.end();) {
-      if (framesDrawn - it->second.lastUsed > 90) {
-        if (it->second.tex) SDL_DestroyTexture(it->second.tex);
-        it = cache.erase(it);
-      } else {
-        ++it;
-      }
-    }
-  }
-  void evictTexts() {
-    evictUnused(texts);
-    evictUnused(turned);
+  // Between frames: every cache back within its budget. A picture's turned copies
+  // go with it, as their keys hold its texture's address, which a later picture may
+  // reuse. Freed pictures are large, and given back to the system at once.
+  void trimCaches() {
+    bool droppedPicture = false;
+    images.trim(framesDrawn, [&](const ImageTex& t) {
+      droppedPicture = true;
+      turned.eraseIf([&](const TurnedTex& tt) { return tt.source == t.tex; });
+    });
+    texts.trim(framesDrawn);
+    turned.trim(framesDrawn);
+#ifdef __GLIBC__
+    if (droppedPicture) malloc_trim(0);
+#endif
   }
 
   // The picture part `src` turned by `angle` at w x h pixels, in a texture of its
@@ -230,7 +243,7 @@ struct Renderer::Impl {
     char key[160];
     std::snprintf(key, sizeof key, "%p|%d,%d,%d,%d|%dx%d|%.2f|%d", static_cast<void*>(tex), src.x, src.y, src.w, src.h,
                   pw, ph, angle, mirrored ? 1 : 0);
-    TurnedTex& t = turned[key];
+    TurnedTex& t = turned.slot(key);
     const bool seenLastFrame = t.lastUsed != 0 && t.lastUsed >= framesDrawn;
     t.lastUsed = framesDrawn + 1;  // never 0, so a first sighting is told apart
     if (t.tex || !seenLastFrame) return t.tex ? &t : nullptr;
@@ -246,6 +259,8 @@ struct Renderer::Impl {
     t.offsetY = (t.h - ph) / 2;
     t.tex = SDL_CreateTexture(sdl, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, t.w, t.h);
     if (!t.tex) return nullptr;
+    t.source = tex;
+    turned.setBytes(t, size_t(t.w) * size_t(t.h) * 4);
     SDL_Texture* previous = SDL_GetRenderTarget(sdl);
     if (SDL_SetRenderTarget(sdl, t.tex) != 0) {
       SDL_DestroyTexture(t.tex);
@@ -508,15 +523,9 @@ struct Renderer::Impl {
   }
 
   void destroyTextures() {
-    for (auto& [k, t] : images)
-      if (t.tex) SDL_DestroyTexture(t.tex);
-    for (auto& [k, t] : texts)
-      if (t.tex) SDL_DestroyTexture(t.tex);
-    for (auto& [k, t] : turned)
-      if (t.tex) SDL_DestroyTexture(t.tex);
+    turned.clear();
     images.clear();
     texts.clear();
-    turned.clear();
   }
 };
 
@@ -558,7 +567,10 @@ void Renderer::drawStage() {
   SDL_RenderClear(sdl);
   impl_->draw(stage(), impl_->box.contentToPixels(), 1.0f);
   ++impl_->framesDrawn;
-  if (impl_->framesDrawn % 30 == 0) impl_->evictTexts();
+  // Idle entries are looked for once a second; a cache over budget is trimmed at once.
+  if (impl_->framesDrawn % 30 == 0 || impl_->images.overBudget() || impl_->texts.overBudget() ||
+      impl_->turned.overBudget())
+    impl_->trimCaches();
 }
 
 void Renderer::drawObject(const DisplayObject& obj, const Affine& toPixels) {
@@ -587,6 +599,10 @@ bool Renderer::saveOutputPng(const std::string& path) {
 void Renderer::clearCaches() { impl_->destroyTextures(); }
 
 size_t Renderer::cachedTextureCount() const { return impl_->images.size() + impl_->texts.size(); }
+
+size_t Renderer::cachedTextureBytes() const {
+  return impl_->images.bytes() + impl_->texts.bytes() + impl_->turned.bytes();
+}
 
 // ---- Offscreen canvas ----------------------------------------------------------------
 

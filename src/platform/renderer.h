@@ -70,6 +70,8 @@ class Renderer {
   void clearCaches();
   // Cached picture and text textures (tests of the caches, the benchmark).
   size_t cachedTextureCount() const;
+  // Bytes the cached textures hold (each cache keeps within a budget between frames).
+  size_t cachedTextureBytes() const;
 
  private:
   struct Impl;

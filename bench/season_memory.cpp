@@ -1,0 +1,133 @@
+// Memory of a long headless run that draws: twenty races (a whole season and the
+// first race of the next) run through the frame tick, the race screen drawn at
+// 640 x 960 on every 30th frame as a player's window would show it. Reports the
+// resident memory after race 2 and after race 20 and the peak of the whole run:
+// the caches of glyphs, texts and pictures must keep it flat.
+#include <benchmark/benchmark.h>
+
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_image.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "database/db_access.h"
+#include "database/db_setup.h"
+#include "platform/files.h"
+#include "platform/fonts.h"
+#include "platform/log.h"
+#include "platform/random.h"
+#include "platform/renderer.h"
+#include "race/headless_race.h"
+#include "race/season_store.h"
+#include "shell/career_records.h"
+#include "shell/constants.h"
+#include "shell/game_state.h"
+#include "shell/load_data.h"
+#include "shell/season_record.h"
+#include "shell/startup.h"
+
+namespace {
+
+// The generated pictures sit in the build tree beside this program.
+std::string generatedResources() {
+  std::error_code ec;
+  const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+  return ec ? std::string("res") : (exe.parent_path() / "res").string();
+}
+
+double residentMegabytes() {
+  long pages = 0, resident = 0;
+  std::ifstream statm("/proc/self/statm");
+  statm >> pages >> resident;
+  return static_cast<double>(resident) * static_cast<double>(::sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+}
+
+double peakMegabytes() {
+  rusage usage{};
+  ::getrusage(RUSAGE_SELF, &usage);
+  return static_cast<double>(usage.ru_maxrss) / 1024.0;  // kilobytes on Linux
+}
+
+struct World {
+  std::filesystem::path home;
+  int year = 0;
+  bool ready = false;
+
+  World() {
+    home = std::filesystem::temp_directory_path() / ("kv-bench-memory-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(home);
+    std::filesystem::create_directories(home);
+    pf::setLogQuiet(true);
+    pf::setHomeDir(home.string());
+    pf::setResourceDirs({generatedResources(), KELVANOR_RES_DIR});
+    SDL_Init(0);
+    IMG_Init(IMG_INIT_PNG);
+    pf::initFonts();
+    kv::resetGameState();
+    kv::setVersionGlobals();
+    ready = kv::dbSetup() && kv::LoadData();
+    for (const auto& [y, races] : kv::theRaces)
+      if (races.size() == 19 && year == 0) year = y;
+  }
+  ~World() {
+    kv::closeDB();
+    std::filesystem::remove_all(home);
+  }
+};
+
+void startSeason(int year) {
+  const int teamID = kv::theTeamsByNum[year][5].ID;
+  kv::theSeason.Salary = 190000;
+  kv::theSeason.ID = kv::createSeason(teamID, kv::theTeams[year][teamID].TeamMember[2].ID, year);
+  kv::thePlayer.Team = teamID;
+  kv::myGameStatus = kv::gameStatusMainMenu;
+}
+
+void BM_TwentyRacesDrawn(benchmark::State& state) {
+  static World w;
+  if (!w.ready || w.year == 0) {
+    state.SkipWithError("no database or no 19-race season year");
+    return;
+  }
+  constexpr int kRaces = 20;
+  pf::SoftwareCanvas canvas(640, 960, true);
+  pf::setScreenRenderer(&canvas.renderer());
+  double atRace2 = 0, atRace20 = 0;
+  long long drawn = 0;
+  for (auto _ : state) {
+    pf::rng().seed64(42);
+    kv::ScriptedPlayer player;
+    long long frame = 0;
+    int races = 0;
+    auto drawEvery30th = [&] {
+      if (++frame % 30 != 0) return;
+      canvas.renderer().drawStage();
+      SDL_RenderFlush(canvas.renderer().sdl());
+      ++drawn;
+    };
+    while (races < kRaces) {
+      if (races == 0 || kv::theSeason.RaceIndex > static_cast<int>(kv::theRaces[w.year].size())) startSeason(w.year);
+      if (!kv::loadNextRace()) break;
+      if (!kv::runShownRace(player, 500000, drawEvery30th).reachedResults || !kv::leaveResults()) break;
+      ++races;
+      if (races == 2) atRace2 = residentMegabytes();
+      if (races == kRaces) atRace20 = residentMegabytes();
+    }
+    if (races < kRaces) state.SkipWithError("the season stopped early");
+  }
+  pf::setScreenRenderer(nullptr);
+  state.counters["frames_drawn"] = static_cast<double>(drawn);
+  state.counters["rss_race2_MB"] = atRace2;
+  state.counters["rss_race20_MB"] = atRace20;
+  state.counters["growth_pct"] = atRace2 > 0 ? (atRace20 - atRace2) / atRace2 * 100.0 : 0;
+  state.counters["peak_MB"] = peakMegabytes();
+}
+
+}  // namespace
+
+BENCHMARK(BM_TwentyRacesDrawn)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+BENCHMARK_MAIN();
