@@ -12,6 +12,7 @@
 
 #include "database/db_access.h"
 #include "database/db_setup.h"
+#include "game_world.h"
 #include "platform/clock.h"
 #include "platform/files.h"
 #include "platform/log.h"
@@ -49,38 +50,11 @@ void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
-struct World {
-  std::filesystem::path home;
-  int year = 0;
-  bool ready = false;
-
-  World() {
-    home = std::filesystem::temp_directory_path() / ("kv-bench-season-" + std::to_string(::getpid()));
-    std::filesystem::remove_all(home);
-    std::filesystem::create_directories(home);
-    pf::setLogQuiet(true);
-    pf::setHomeDir(home.string());
-    pf::setResourceDirs({KELVANOR_RES_DIR});
-    kv::resetGameState();
-    kv::setVersionGlobals();
-    ready = kv::dbSetup() && kv::LoadData();
-    for (const auto& [y, races] : kv::theRaces)
-      if (races.size() == 19 && year == 0) year = y;
-  }
-  ~World() {
-    kv::closeDB();
-    std::filesystem::remove_all(home);
-  }
-};
-
-World& world() {
-  static World w;
-  return w;
-}
 
 void BM_WholeSeason(benchmark::State& state) {
-  World& w = world();
-  if (!w.ready || w.year == 0) {
+  static benchworld::GameWorld world("season", false);
+  const int year = benchworld::GameWorld::nineteenRaceYear();
+  if (!world.ready || year == 0) {
     state.SkipWithError("no database or no 19-race season year");
     return;
   }
@@ -88,15 +62,15 @@ void BM_WholeSeason(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
     pf::rng().seed64(42 + races);
-    const int teamID = kv::theTeamsByNum[w.year][5].ID;
+    const int teamID = kv::theTeamsByNum[year][5].ID;
     kv::theSeason.Salary = 190000;
-    kv::theSeason.ID = kv::createSeason(teamID, kv::theTeams[w.year][teamID].TeamMember[2].ID, w.year);
+    kv::theSeason.ID = kv::createSeason(teamID, kv::theTeams[year][teamID].TeamMember[2].ID, year);
     kv::thePlayer.Team = teamID;
     kv::myGameStatus = kv::gameStatusMainMenu;
     state.ResumeTiming();
 
     kv::ScriptedPlayer player;
-    while (kv::theSeason.RaceIndex <= static_cast<int>(kv::theRaces[w.year].size())) {
+    while (kv::theSeason.RaceIndex <= static_cast<int>(kv::theRaces[year].size())) {
       if (!kv::loadNextRace()) break;
       // The race model's allocations (the frame tick itself) are counted over laps 2 to
       // N - 1: after set-up and the first lap's warm-up, before the finish.

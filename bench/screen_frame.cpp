@@ -12,6 +12,7 @@
 #include "database/db_access.h"
 #include "database/db_setup.h"
 #include "events/event_services.h"
+#include "game_world.h"
 #include "platform/files.h"
 #include "platform/fonts.h"
 #include "platform/log.h"
@@ -31,35 +32,7 @@
 
 namespace {
 
-// The generated pictures sit in the build tree beside this program.
-std::string generatedResources() {
-  std::error_code ec;
-  const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-  return ec ? std::string("res") : (exe.parent_path() / "res").string();
-}
 
-struct World {
-  std::filesystem::path home;
-  bool ready = false;
-  World() {
-    home = std::filesystem::temp_directory_path() / ("kv-bench-screen-" + std::to_string(::getpid()));
-    std::filesystem::remove_all(home);
-    std::filesystem::create_directories(home);
-    pf::setLogQuiet(true);
-    pf::setHomeDir(home.string());
-    pf::setResourceDirs({generatedResources(), KELVANOR_RES_DIR});
-    SDL_Init(0);
-    IMG_Init(IMG_INIT_PNG);
-    pf::initFonts();
-    kv::resetGameState();
-    kv::setVersionGlobals();
-    ready = kv::dbSetup() && kv::LoadData();
-  }
-  ~World() {
-    kv::closeDB();
-    std::filesystem::remove_all(home);
-  }
-};
 
 // A race of the latest year under way: lights out, every car running.
 void showRunningRace() {
@@ -83,7 +56,7 @@ void keepRacing() {
 
 // Runs the race screen in its benchmark: tick, draw or both per iteration.
 void raceScreenFrames(benchmark::State& state, bool tick, bool draw) {
-  static World world;
+  static benchworld::GameWorld world("screen", true);
   if (!world.ready) {
     state.SkipWithError("no database");
     return;

@@ -15,6 +15,7 @@
 
 #include "database/db_access.h"
 #include "database/db_setup.h"
+#include "game_world.h"
 #include "platform/files.h"
 #include "platform/fonts.h"
 #include "platform/log.h"
@@ -31,12 +32,6 @@
 
 namespace {
 
-// The generated pictures sit in the build tree beside this program.
-std::string generatedResources() {
-  std::error_code ec;
-  const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-  return ec ? std::string("res") : (exe.parent_path() / "res").string();
-}
 
 double residentMegabytes() {
   long pages = 0, resident = 0;
@@ -51,32 +46,6 @@ double peakMegabytes() {
   return static_cast<double>(usage.ru_maxrss) / 1024.0;  // kilobytes on Linux
 }
 
-struct World {
-  std::filesystem::path home;
-  int year = 0;
-  bool ready = false;
-
-  World() {
-    home = std::filesystem::temp_directory_path() / ("kv-bench-memory-" + std::to_string(::getpid()));
-    std::filesystem::remove_all(home);
-    std::filesystem::create_directories(home);
-    pf::setLogQuiet(true);
-    pf::setHomeDir(home.string());
-    pf::setResourceDirs({generatedResources(), KELVANOR_RES_DIR});
-    SDL_Init(0);
-    IMG_Init(IMG_INIT_PNG);
-    pf::initFonts();
-    kv::resetGameState();
-    kv::setVersionGlobals();
-    ready = kv::dbSetup() && kv::LoadData();
-    for (const auto& [y, races] : kv::theRaces)
-      if (races.size() == 19 && year == 0) year = y;
-  }
-  ~World() {
-    kv::closeDB();
-    std::filesystem::remove_all(home);
-  }
-};
 
 void startSeason(int year) {
   const int teamID = kv::theTeamsByNum[year][5].ID;
@@ -87,8 +56,9 @@ void startSeason(int year) {
 }
 
 void BM_TwentyRacesDrawn(benchmark::State& state) {
-  static World w;
-  if (!w.ready || w.year == 0) {
+  static benchworld::GameWorld world("memory", true);
+  const int year = benchworld::GameWorld::nineteenRaceYear();
+  if (!world.ready || year == 0) {
     state.SkipWithError("no database or no 19-race season year");
     return;
   }
@@ -109,7 +79,7 @@ void BM_TwentyRacesDrawn(benchmark::State& state) {
       ++drawn;
     };
     while (races < kRaces) {
-      if (races == 0 || kv::theSeason.RaceIndex > static_cast<int>(kv::theRaces[w.year].size())) startSeason(w.year);
+      if (races == 0 || kv::theSeason.RaceIndex > static_cast<int>(kv::theRaces[year].size())) startSeason(year);
       if (!kv::loadNextRace()) break;
       if (!kv::runShownRace(player, 500000, drawEvery30th).reachedResults || !kv::leaveResults()) break;
       ++races;

@@ -1,0 +1,67 @@
+// The game as the benchmarks run it: a home folder of its own under /tmp, a fresh
+// database, the game's data loaded, and (for the ones that draw) SDL, pictures and
+// fonts. One per benchmark program, removed when the program ends.
+#pragma once
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_image.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+
+#include "database/db_access.h"
+#include "database/db_setup.h"
+#include "platform/files.h"
+#include "platform/fonts.h"
+#include "platform/log.h"
+#include "shell/career_records.h"
+#include "shell/game_state.h"
+#include "shell/load_data.h"
+#include "shell/startup.h"
+
+namespace benchworld {
+
+// The generated pictures sit in the build tree beside the benchmark program.
+inline std::string generatedResources() {
+  std::error_code ec;
+  const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+  return ec ? std::string("res") : (exe.parent_path() / "res").string();
+}
+
+struct GameWorld {
+  std::filesystem::path home;
+  bool ready = false;
+
+  GameWorld(const std::string& name, bool drawing) {
+    home = std::filesystem::temp_directory_path() / ("kv-bench-" + name + "-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(home);
+    std::filesystem::create_directories(home);
+    pf::setLogQuiet(true);
+    pf::setHomeDir(home.string());
+    if (drawing) {
+      pf::setResourceDirs({generatedResources(), KELVANOR_RES_DIR});
+      SDL_Init(0);
+      IMG_Init(IMG_INIT_PNG);
+      pf::initFonts();
+    } else {
+      pf::setResourceDirs({KELVANOR_RES_DIR});
+    }
+    kv::resetGameState();
+    kv::setVersionGlobals();
+    ready = kv::dbSetup() && kv::LoadData();
+  }
+  ~GameWorld() {
+    kv::closeDB();
+    std::filesystem::remove_all(home);
+  }
+  // The first year whose season has 19 races (0 when none has).
+  static int nineteenRaceYear() {
+    for (const auto& [year, races] : kv::theRaces)
+      if (races.size() == 19) return year;
+    return 0;
+  }
+  GameWorld(const GameWorld&) = delete;
+  GameWorld& operator=(const GameWorld&) = delete;
+};
+
+}  // namespace benchworld
