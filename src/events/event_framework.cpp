@@ -1,5 +1,6 @@
 // Building, opening, stepping and closing the events of a screen. Every event is
 // built once, hidden inside the shared frame; only one is current at a time.
+#include "events/driving_parts.h"
 #include "events/event_parts.h"
 
 #include "platform/audio.h"
@@ -9,6 +10,7 @@
 #include "shell/career_records.h"
 #include "shell/constants.h"
 #include "shell/game_state.h"
+#include "shell/season_record.h"
 
 namespace kv {
 
@@ -23,7 +25,7 @@ bool isOneOff(int type, const RaceSimulatorRecord& owner) {
 }  // namespace
 
 void createEvent(int teamID, int eventType, RaceSimulatorRecord& owner, const SheetInfo& sheet, float x, float y,
-                 int) {
+                 int variant) {
   pf::Group* frame = owner.Event[1].Group.get();
   if (!frame) {
     pf::log("createEvent: no event frame to build event " + std::to_string(eventType) + " into");
@@ -45,7 +47,22 @@ void createEvent(int teamID, int eventType, RaceSimulatorRecord& owner, const Sh
     case eventTypePitStop: buildPitStop(rec, owner, teamID); break;
     case eventTypeOrders: buildTeamOrders(rec, owner, panel); break;
     case eventTypeWeatherForecast: buildWeatherForecast(rec, owner, sheet, panel); break;
-    default: break;  // the driving challenges and the pit limiter come with their own builders
+    case eventTypeAvoid:
+    case eventTypeChicane:
+    case eventTypeHairpin:
+    case eventTypePitLimiter: {
+      DrivingSetup setup;
+      setup.type = eventType;
+      setup.teamID = teamID;
+      setup.yearID = theSeason.YearID;
+      setup.variant = variant == 2 ? 2 : 1;
+      const auto& calendar = theRaces[theSeason.YearID];
+      setup.circuit18 = eventType == eventTypeChicane && calendar.has(owner.RaceNum) &&
+                        calendar[owner.RaceNum].ImageIndex == 18;
+      buildDriving(rec, setup);
+      break;
+    }
+    default: break;
   }
   rec.Group->isVisible = false;
 }
@@ -61,6 +78,13 @@ void showEvent(int eventType, RaceSimulatorRecord& owner) {
     case eventTypePitStop: showPitStop(rec, owner); break;
     case eventTypeOrders: showTeamOrders(rec, owner); break;
     case eventTypeWeatherForecast: showWeatherForecast(rec, owner); break;
+    case eventTypeAvoid:
+    case eventTypeChicane:
+    case eventTypeHairpin:
+    case eventTypePitLimiter:
+      showDriving(rec, eventType, raceConditions(owner));
+      showRainOverlay(rec, owner);
+      break;
     default: return;
   }
   eventHold = true;
@@ -70,16 +94,15 @@ void showEvent(int eventType, RaceSimulatorRecord& owner) {
 }
 
 bool processEvent(int eventType, RaceSimulatorRecord& owner) {
-  if (eventType != eventTypeStart && eventType != eventTypePitStop) return true;
+  if (eventType != eventTypeStart && eventType != eventTypePitStop && !isDrivingType(eventType)) return true;
   auto found = owner.Event.find(eventType);
   // An event that was never built or is already unloaded has nothing to step.
   if (found == owner.Event.end() || !found->second.Group) return true;
   if (eventType == eventTypeStart) stepStartLights(found->second, owner);
-  else stepPitStop(found->second, owner);
+  else if (eventType == eventTypePitStop) stepPitStop(found->second, owner);
+  else if (eventType != eventTypeDriverTest) stepDriving(found->second, eventType, owner);
   return true;
 }
-
-bool processEvent(int, DriverTestRecord&) { return true; }
 
 bool hideEvent(RaceSimulatorRecord& owner) {
   const int type = currEventType;

@@ -51,6 +51,8 @@ void resetCountdown(EventRecord& rec);
 bool playRunning(const EventRecord& rec);
 // One frame's clock and countdown: writes the clock, adds a tick, steps the countdown.
 void stepCountdown(EventRecord& rec);
+// The countdown alone, at the tick just counted: a step every 33 ticks, then play.
+void advanceCountdown(EventRecord& rec);
 
 // ---- The events ----
 void buildStartLights(EventRecord& rec, RaceSimulatorRecord& owner, const SheetInfo& lights, const EventPanel& p);

@@ -25,6 +25,8 @@ void showEvent(int eventType, RaceSimulatorRecord& owner);
 // One frame of the open event; nothing for a dialog event or type 0.
 bool processEvent(int eventType, RaceSimulatorRecord& owner);
 bool processEvent(int eventType, DriverTestRecord& owner);
+// The test drive's own opening (the framework's for its owner).
+void showEvent(int eventType, DriverTestRecord& owner);
 // Closes the current event (destroying a one-off one) and releases the race.
 bool hideEvent(RaceSimulatorRecord& owner);
 // The hold the open event needs: every event holds the race but the qualifying
@@ -61,6 +63,14 @@ int teamMateStanding();
 // it is called for the next lap on the radio (at once on the strip under the
 // yellow flag). False when the player has no running car.
 bool requestPitStop(RaceSimulatorRecord& race, int compound);
+
+// The new player's test drive in the offered team's car: createDriverTest builds
+// its owner record, showDriverTest makes it objDriverTest, opens it and puts the
+// game in the test drive; destroyDriverTest removes it whole, stops its world and
+// releases the hold.
+DriverTestRecord createDriverTest(int teamID);
+bool showDriverTest(int teamID);
+bool destroyDriverTest();
 
 // Pit stop: shows the target on the wheel now served, or ends play after the fourth.
 bool processPitTap(RaceSimulatorRecord& owner);

@@ -49,6 +49,10 @@ void stepCountdown(EventRecord& rec) {
   // The clock runs only during play: never in the countdown, never after the end.
   setTextOf(rec.TimerTxt, playRunning(rec) ? playClockText(rec.Timer - kPlayStart) : std::string("0:00"));
   rec.Timer += 1;
+  advanceCountdown(rec);
+}
+
+void advanceCountdown(EventRecord& rec) {
   if (rec.Timer % kEventSecond != 0 || rec.FinishTime != 0) return;
   auto* count = rec.CountEmbTxt.get();
   const bool go = count ? count->text() == "GO!" : rec.Timer >= kPlayStart;

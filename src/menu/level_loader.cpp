@@ -2,6 +2,7 @@
 // new player's test drive, and back from the test drive to the offer list.
 #include "menu/main_menu.h"
 #include "menu/menu_parts.h"
+#include "events/event_services.h"
 #include "menu/menu_services.h"
 #include "platform/log.h"
 #include "race/race_setup.h"
@@ -34,6 +35,7 @@ bool levelLoader() {
 
 // Back from the test drive: the offer list.
 bool driverTestUnLoader() {
+  destroyDriverTest();
   myGameStatus = gameStatusMainMenuOffer;
   showMainMenu();
   hideLoaderOverlay();
@@ -43,12 +45,13 @@ bool driverTestUnLoader() {
 bool driverTestLoader() {
   const int team = objMainMenu.DriverTestTeamIndex;  // read before the menu goes
   hideMainMenu();
-  // The test drive itself is not part of this build yet: the player goes on to
-  // the offer list as after a finished drive.
-  pf::log("Test drive with team " + std::to_string(team) + " not available; on to the offers");
-  return driverTestUnLoader();
+  showDriverTest(team);
+  hideLoaderOverlay();
+  return true;
 }
 
 bool startDriverTest() { return startLoaderStep([] { driverTestLoader(); }); }
+
+bool startDriverTestUnLoader() { return startLoaderStep([] { driverTestUnLoader(); }); }
 
 }  // namespace kv

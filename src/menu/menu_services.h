@@ -26,6 +26,9 @@ bool showChampionshipTables();
 // later levelLoader runs. Further requests are ignored until that hand-over is done.
 bool doLevelLoad(int dest = levelLoaderTypeRace);
 bool levelLoader();
+// The end of the test drive: the loading overlay, and 100 ms later the drive is
+// removed and the offer list shown. False (nothing done) while a hand-over is on its way.
+bool startDriverTestUnLoader();
 // True between a loader's start and its run (the one hand-over in flight).
 bool handOverPending();
 // Runs a loader step (menu to race, qualifying or the test drive, and back) 100 ms

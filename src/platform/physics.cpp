@@ -392,6 +392,20 @@ float Body::mass() const {
   b2Body* b = rawBody(id_);
   return b ? b->GetMass() : 0;
 }
+float Body::inertia() const {
+  b2Body* b = rawBody(id_);
+  return b ? b->GetInertia() : 0;
+}
+void Body::setMassData(float kilograms, float inertia) {
+  b2Body* b = rawBody(id_);
+  if (!b || b->GetType() != b2_dynamicBody || kilograms <= 0 || inertia <= 0) return;
+  b2MassData m;
+  m.mass = kilograms;
+  m.center = b->GetLocalCenter();
+  // Box2D keeps the inertia about the body's origin.
+  m.I = inertia + kilograms * b2Dot(m.center, m.center);
+  b->SetMassData(&m);
+}
 bool Body::isAwake() const {
   b2Body* b = rawBody(id_);
   return b && b->IsAwake();

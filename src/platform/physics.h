@@ -102,6 +102,10 @@ class Body {
   float linearDamping() const;
   float angularDamping() const;
   float mass() const;  // kilograms
+  float inertia() const;  // kg·m² about the centre of mass
+  // Overrides the mass and rotational inertia the fixtures' densities gave, keeping
+  // the shape (a body that must collide as drawn but handle as a lighter one).
+  void setMassData(float kilograms, float inertia);
   bool isAwake() const;
 
   // Called on the main thread after the step in which a contact began or ended.

@@ -3,10 +3,65 @@
 // Slot 1 of every Event table is the shared event frame.
 #pragma once
 #include <map>
+#include <vector>
 
+#include "events/drive_vector.h"
 #include "platform/display.h"
+#include "platform/physics.h"
 
 namespace kv {
+
+// A car of a driving challenge: the player's (entry 1) or, in the avoid challenge,
+// one of the traffic.
+struct DrivingCar {
+  pf::Ref<pf::SpriteObject> Sprite;
+  pf::Body Body;  // its dynamic body while the challenge is shown
+  int myID = 0;   // index in Cars
+  double power = 1.65, braking = -1.45, turn = 2.5, skid = 50, drift = 0.00395, maxSpeed = 240, speed = 0;
+  Vector2 vForward, vRight, vVelocity, vLateralV;
+  bool isSkidding = false;
+  // Avoid traffic: the downward speed it is pushed up to and its launch's sideways force.
+  double RelativeSpeed = 0, RelativeDirection = 0;
+  pf::Ref<pf::RectObject> NameBg;
+  pf::Ref<pf::TextObject> NameTxt;
+  // Whole seconds of the game clock at the last life lost (-1: none yet).
+  long long lastCollision = -1;
+};
+
+// A driving control held by one touch: the turn buttons, the brake pedal.
+struct DriveControl {
+  pf::Ref<pf::ImageObject> Image;
+  bool isPressed = false;
+};
+
+// The steering wheel: its picture (whose rotation is the target heading) and the
+// larger touch area that turns it.
+struct SteeringWheel {
+  pf::Ref<pf::ImageObject> Image;
+  pf::Ref<pf::RectObject> TouchArea;
+  bool isActive = true;
+  bool isFocus = false;
+  int touchId = -1;
+  float x1 = 0, y1 = 0;
+};
+
+struct SkidMark {
+  pf::Ref<pf::ImageObject> Image;
+  int Status = 0;  // 1 laid and visible
+};
+
+// A track tile and its night-lights picture (none on circuit 18 and the pit entry).
+struct DrivingTile {
+  pf::Ref<pf::DisplayObject> Image;
+  pf::Ref<pf::ImageObject> ImageLights;
+};
+
+// A piece of the avoid challenge's road with its two walls.
+struct RoadSegment {
+  pf::Ref<pf::DisplayObject> Image;
+  int Type = 0;
+  pf::Ref<pf::RectObject> LeftRect, RightRect;
+};
 
 struct EventRecord {
   // The event's own display group, hidden inside the frame's group until shown.
@@ -83,6 +138,40 @@ struct EventRecord {
   // Weather forecast.
   pf::Ref<pf::TextObject> ThisLapLabel, ThisLapTxt, NextLapLabel, NextLapTxt, ForecastTextLabel, ForecastText;
   pf::Ref<pf::SpriteObject> ThisLapSprite, NextLapSprite;
+  // ---- Driving challenges and the test drive ----
+  pf::Ref<pf::Group> GroupPhysics;  // the track: tiles or road, cones, marks, cars; the camera moves it
+  float StartEndOffset = 240;
+  int TilesWide = 0, TilesHigh = 0;
+  float BgWidth = 0, BgHeight = 0, carXStart = 0;
+  std::vector<DrivingTile> DrivingBg;
+  pf::Ref<pf::PathObject> FinishLine;
+  pf::Ref<pf::RectObject> PhysicsRect;  // carries the track's static body
+  std::vector<RoadSegment> RoadSegments;
+  std::vector<pf::Ref<pf::ImageObject>> Cones;
+  int EventStage = 0;
+  float DriverTestIntroEnd = 0;
+  EventButton DriveOK;  // the test drive's intro button bar (ButtonOK) and its top strip
+  pf::Ref<pf::RectObject> ButtonOKFiller;
+  std::vector<SkidMark> SkidMarks;
+  std::vector<DrivingCar> Cars;  // index 0 is car 1, the player's
+  SteeringWheel Wheel;
+  DriveControl BrakeButton, LeftTurnButton, RightTurnButton;
+  pf::Ref<pf::RectObject> ModeButton;
+  pf::Ref<pf::TextObject> ModeButtonLabel;
+  pf::Ref<pf::SpriteObject> ModeButtonSprite;
+  pf::Ref<pf::TextObject> LivesTxt;
+  pf::Ref<pf::ImageObject> PitLimiter;
+  pf::Ref<pf::RectObject> SpeedBg;
+  pf::Ref<pf::TextObject> SpeedTxt;
+  pf::Ref<pf::TextObject> HeadingEmbTxt;  // ExplanationTxt above serves the intro panel too
+  int Lives = 5;
+  bool FirstTime = true;
+  float OldX = 0, OldY = 0;
+  int Speed = 0, FinishingSpeed = 0;
+  bool SpeedLimited = false;
+  int Variant = 1;        // the chicane number of the layout built
+  bool Circuit18 = false;  // the chicane of circuit 18
+  int KeyListener = 0;     // keyboard steering while the event is open (0 none)
   // ---- end of the race events' block ----
 };
 

@@ -6,6 +6,7 @@
 #include "menu/menu_services.h"
 #include "platform/audio.h"
 #include "platform/clock.h"
+#include "platform/physics.h"
 #include "race/consumables.h"
 #include "race/flags.h"
 #include "race/lap_model.h"
@@ -192,6 +193,9 @@ bool incrementTimer() {
 }
 
 void OnTimer() {
+  // The driving challenges' world moves one frame before anything reads it; it
+  // does nothing while no challenge runs.
+  pf::physics().update(pf::kFrameMs / 1000.0);
   switch (myGameStatus) {
     case gameStatusDriverTest:
       processEvent(currEventType, objDriverTest);

@@ -12,7 +12,7 @@
 #include <map>
 #include <memory>
 
-#include "../../tools/track_outlines.h"
+#include "physics/track_outlines.h"
 
 namespace fs = std::filesystem;
 
@@ -104,7 +104,7 @@ TEST(AssetTracks, StartsAndFinishLinesLieOnTheRoad) {
       {"trackchicane", 150, 444 + 800},   {"trackchicane", 120, -560 + 800},
       {"trackchicane2", 210, 444 + 800},  {"trackchicane2", 230, -560 + 800},
       {"track18", 75, 380 + 1120},        {"track18", 125, -880 + 1120},
-      {"trackhairpin1", 9, 285 + 480},    {"trackhairpin1", 600, 281 + 480},
+      {"trackhairpin1", 9, 285 + 480},    {"trackhairpin1", 470, 281 + 480},
       {"pitentry1", 210 + 360, 444 + 800}, {"pitentry1", 200, -560 + 800},
       {"trackdrivertest", 150, 444 + 2080}, {"trackdrivertest", 120, -1840 + 2080},
   };

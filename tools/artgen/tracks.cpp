@@ -1,12 +1,12 @@
 // Tiles of the driving-challenge tracks. Each track is drawn whole from its
-// road layout (tools/track_outlines.h): grass where the collision outline puts
+// road layout (src/physics/track_outlines.h): grass where the collision outline puts
 // walls, asphalt where the road is, kerbs along the edges, then cut into tiles
 // of 360 x 320 counted row by row. Night tracks get a lights overlay per tile.
 #include <algorithm>
 #include <cmath>
 
 #include "../asset_catalog.h"
-#include "../track_outlines.h"
+#include "physics/track_outlines.h"
 #include "painters.h"
 #include "palette.h"
 

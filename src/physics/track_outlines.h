@@ -32,6 +32,8 @@ struct TrackOutline {
   std::vector<Fixture> fixtures;
   // Road edges in picture coordinates (display units, origin top left).
   std::vector<std::vector<Point>> roadEdges;
+  // The road's centre line in picture coordinates, in the direction of driving.
+  std::vector<Point> centre{};
 };
 
 
@@ -84,6 +86,8 @@ inline void toBodyFrame(TrackOutline& t) {
 inline TrackOutline corridor(const char* module, const char* body, double w, double h, double storedScale,
                       const EdgeProfile& left, const EdgeProfile& right, size_t leftCount, size_t rightCount) {
   TrackOutline t{module, body, w, h, storedScale, {}, {left, right}};
+  // Cars drive up the picture: the centre from the bottom up.
+  for (size_t i = left.size(); i-- > 0;) t.centre.push_back({(left[i].x + right[i].x) / 2, left[i].y});
   sideFixtures(t.fixtures, subdivide(left, leftCount), true, w, "TrackLeft");
   sideFixtures(t.fixtures, subdivide(right, rightCount), false, w, "TrackRight");
   toBodyFrame(t);
@@ -107,51 +111,71 @@ inline std::vector<Point> chicaneCentre(int variant, double bottom) {
 }
 
 inline TrackOutline hairpin() {
-  // Entry from the left edge heading up and to the right, a climb, the hairpin
-  // round the centre (360, 360), and the run down the right side to the finish.
+  // Entry from the left edge climbing at 30 degrees from the vertical, one
+  // hairpin of radius 150 round the centre c, and the run down the right side
+  // to the finish. The entry's centre line passes the car's start (9, 765).
   TrackOutline t{"trackhairpin1", "hairpinPhysics", 720, 960, 1, {}, {}};
-  const Point c{360, 360};
-  const double rOut = 315, rIn = 165;
-  auto at = [&](double r, double deg) {
+  const double hw = 70, R = 150, s30 = 0.5, c30 = std::sqrt(3.0) / 2;
+  const Point start{9, 765};
+  const double climb = 922 - 3.732 * R;  // along the entry to the bend
+  const Point c{start.x + s30 * climb + c30 * R, start.y - c30 * climb + s30 * R};
+  auto at = [&](double r, double deg) {  // deg: 0 right, 90 up (screen y down)
     double a = deg * kPi / 180;
     return Point{c.x + r * std::cos(a), c.y - r * std::sin(a)};
   };
-  // Outer wall: eight pieces over the arc, each out to the picture's border.
-  const Point border[9] = {{0, 360}, {0, 360 - 360 * std::tan(kPi / 8)}, {0, 0}, {360 - 360 * std::tan(kPi / 8), 0},
-                           {360, 0}, {360 + 360 * std::tan(kPi / 8), 0}, {720, 0}, {720, 360 - 360 * std::tan(kPi / 8)},
-                           {720, 360}};
+  auto rayToBorder = [&](double deg) {
+    const double a = deg * kPi / 180, dx = std::cos(a), dy = -std::sin(a);
+    double k = 1e9;
+    if (dx < -1e-12) k = std::min(k, -c.x / dx);
+    if (dx > 1e-12) k = std::min(k, (t.width - c.x) / dx);
+    if (dy < -1e-12) k = std::min(k, -c.y / dy);
+    if (dy > 1e-12) k = std::min(k, (t.height - c.y) / dy);
+    return Point{c.x + k * dx, c.y + k * dy};
+  };
+  // Where a line through p at 30 degrees (up and right) meets x = 0.
+  auto entryAtLeftEdge = [&](Point p) { return Point{0, p.y + p.x * c30 / s30}; };
+  const double bendFrom = 150;  // the entry meets the bend at 150 degrees, the bend ends at 0
+  // Outer wall (TrackTop): beside the entry, ten fans over the bend, beside the run down.
+  const Point outerIn = at(R + hw, bendFrom), outerEntry = entryAtLeftEdge(outerIn);
+  const Point fanStart = rayToBorder(bendFrom);
+  t.fixtures.push_back({"TrackTop", {outerEntry, fanStart, outerIn}});
   std::vector<Point> outerArc;
-  for (int k = 0; k <= 8; ++k) outerArc.push_back(at(rOut, 180 - 22.5 * k));
-  for (int k = 0; k < 8; ++k) {
-    size_t i = static_cast<size_t>(k);
-    t.fixtures.push_back({"TrackTop", {outerArc[i], border[i], border[i + 1], outerArc[i + 1]}});
+  const int fans = 10;
+  for (int k = 0; k <= fans; ++k) outerArc.push_back(at(R + hw, bendFrom - bendFrom * k / fans));
+  const Point corners[] = {{0, 0}, {t.width, 0}};
+  for (int k = 0; k < fans; ++k) {
+    const double a0 = bendFrom - bendFrom * k / fans, a1 = bendFrom - bendFrom * (k + 1) / fans;
+    Fixture f{"TrackTop", {outerArc[size_t(k)], rayToBorder(a0)}};
+    // A fan whose rays end on two sides of the picture takes the corner between them.
+    for (const Point& q : corners) {
+      const double qa = std::atan2(c.y - q.y, q.x - c.x) * 180 / kPi;
+      if (qa < a0 - 1e-9 && qa > a1 + 1e-9) f.shape.push_back(q);
+    }
+    f.shape.push_back(rayToBorder(a1));
+    f.shape.push_back(outerArc[size_t(k) + 1]);
+    t.fixtures.push_back(f);
   }
-  // Left of the climb: the vertical wall and the corner where the entry comes in.
-  // The entry's edges run at 30 degrees from the vertical, through (-65, 752.5)
-  // on the left and (65, 827.5) on the right.
-  const double slantLeftY = 752.5 - (45 + 65) * std::sqrt(3.0);  // left edge meets x = 45
-  const double leftExitY = 752.5 - 65 * std::sqrt(3.0);          // and the picture's edge
-  t.fixtures.push_back({"TrackTop", {{0, 360}, {45, 360}, {45, 470}, {0, 470}}});
-  t.fixtures.push_back({"TrackTop", {{0, 470}, {45, 470}, {45, slantLeftY}, {0, leftExitY}}});
-  // Right of the descent.
-  t.fixtures.push_back({"TrackTop", {{675, 360}, {720, 360}, {720, 660}, {675, 660}}});
-  t.fixtures.push_back({"TrackTop", {{675, 660}, {720, 660}, {720, 960}, {675, 960}}});
-  // The tongue inside the hairpin: the cap under the inner arc, then two blocks.
-  const double slantRightY = 827.5 - (195 - 65) * std::sqrt(3.0);  // right edge meets x = 195
-  const double rightExitY = 827.5 + 65 * std::sqrt(3.0);           // and the picture's edge
+  const double outerX = c.x + R + hw, innerX = c.x + R - hw;
+  t.fixtures.push_back({"TrackTop", {{outerX, c.y}, {t.width, c.y}, {t.width, t.height}, {outerX, t.height}}});
+  // The tongue inside the bend (TrackBottom): the cap under the inner arc, then
+  // the ground between the entry and the run down, to the bottom edge.
+  const Point innerIn = at(R - hw, bendFrom), innerEntry = entryAtLeftEdge(innerIn);
   std::vector<Point> cap;
-  for (int k = 0; k <= 6; ++k) cap.push_back(at(rIn, 180 - 30 * k));
+  for (int k = 0; k <= 6; ++k) cap.push_back(at(R - hw, bendFrom - bendFrom * k / 6));
   t.fixtures.push_back({"TrackBottom", cap});
-  t.fixtures.push_back({"TrackBottom", {{195, 360}, {525, 360}, {525, slantRightY}, {195, slantRightY}}});
-  t.fixtures.push_back({"TrackBottom", {{195, slantRightY}, {525, slantRightY}, {525, 960}, {0, 960}, {0, rightExitY}}});
-  // The road's edges, for the kerbs.
-  std::vector<Point> outer = {{0, leftExitY}, {45, slantLeftY}};
-  for (auto it = outerArc.begin(); it != outerArc.end(); ++it) outer.push_back(*it);
-  outer.push_back({675, 960});
-  std::vector<Point> inner = {{0, rightExitY}, {195, slantRightY}};
+  t.fixtures.push_back({"TrackBottom", {innerEntry, innerIn, {innerIn.x, t.height}, {0, t.height}}});
+  t.fixtures.push_back({"TrackBottom", {innerIn, {innerX, c.y}, {innerX, t.height}, {innerIn.x, t.height}}});
+  // The road's edges, for the kerbs, and its centre line from the start.
+  std::vector<Point> outer = {outerEntry};
+  for (const Point& p : outerArc) outer.push_back(p);
+  outer.push_back({outerX, t.height});
+  std::vector<Point> inner = {innerEntry};
   for (const Point& p : cap) inner.push_back(p);
-  inner.push_back({525, 960});
+  inner.push_back({innerX, t.height});
   t.roadEdges = {outer, inner};
+  t.centre = {entryAtLeftEdge(at(R, bendFrom))};
+  for (int k = 0; k <= 12; ++k) t.centre.push_back(at(R, bendFrom - bendFrom * k / 12));
+  t.centre.push_back({c.x + R, t.height});
   toBodyFrame(t);
   return t;
 }
@@ -165,9 +189,9 @@ inline std::vector<TrackOutline> build() {
                            360, 1280, 1, offsetProfile(centre, -hw), offsetProfile(centre, hw), 5, variant == 1 ? 6 : 5));
   }
   {
-    // Circuit 18's own chicane: two columns and five rows, winding right and back.
-    const std::vector<Point> centre = {{100, 0},   {100, 220},  {400, 440},  {400, 600},  {200, 800},
-                                       {200, 900}, {440, 1100}, {440, 1230}, {90, 1460}, {90, 1600}};
+    // Circuit 18's own chicane: two columns and five rows, a sweep right and back.
+    const std::vector<Point> centre = {{100, 0},   {100, 480},  {150, 620},  {290, 820},  {290, 960},
+                                       {250, 1060}, {75, 1360}, {75, 1600}};
     all.push_back(corridor("track18", "track18physics", 720, 1600, 1, offsetProfile(centre, -70), offsetProfile(centre, 70), 13, 12));
   }
   all.push_back(hairpin());

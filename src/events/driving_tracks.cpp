@@ -1,0 +1,174 @@
+// The driving tracks: each layout's tiles, outline, start and finish; the track's
+// static body; and the step after every car move that keeps the car on the
+// screen (bounds), moves the camera (the track group under the fixed controls)
+// and sees the finish.
+#include <cmath>
+
+#include "events/driving_parts.h"
+#include "physics/outline_modules.h"
+#include "platform/log.h"
+#include "race/widget_access.h"
+#include "shell/game_state.h"
+
+namespace kv {
+
+namespace {
+
+constexpr float kTileW = 360, kTileH = 320;
+constexpr float kHalfCar = 36;
+constexpr float kFinishWidth = 6;
+
+bool isChicaneLike(int type) { return type == eventTypeChicane || type == eventTypeDriverTest; }
+
+}  // namespace
+
+float visibleBottom() { return virtualZeroY + virtualHeight; }
+
+TrackLayout trackLayoutFor(int type, int variant, bool circuit18) {
+  TrackLayout t;
+  switch (type) {
+    case eventTypeChicane:
+      if (circuit18) {
+        t = {"images/tracks/18/Track18", 2, 5, 0, false, 75, visibleBottom() - 100, 0, "track18", "track18physics", 1};
+      } else {
+        const bool second = variant == 2;
+        t = {"images/tracks/TrackChicane" + std::string(second ? "2" : "1"), 1, 4, 0, true, second ? 210.0f : 150.0f,
+             444, 0, second ? "trackchicane2" : "trackchicane", second ? "bgTrackChicane2" : "bgTrackChicane", 1};
+      }
+      break;
+    case eventTypeHairpin:
+      t = {"images/tracks/TrackHairpin1", 2, 3, 0, true, 9, 285, 30, "trackhairpin1", "hairpinPhysics", 1};
+      break;
+    case eventTypePitLimiter:
+      t = {"images/tracks/PitEntry1", 2, 4, -kTileW, false, 210, 444, 0, "pitentry1", "bgPitEntry", 0.25};
+      break;
+    case eventTypeDriverTest:
+      t = {"images/tracks/TrackChicane1", 1, 8, 0, false, 150, 444, 0, "trackdrivertest", "DriverTestPhysics", 1};
+      break;
+    default:
+      break;
+  }
+  return t;
+}
+
+void buildTrack(EventRecord& rec, const DrivingSetup& setup) {
+  const TrackLayout L = trackLayoutFor(setup.type, setup.variant, setup.circuit18);
+  pf::Group* track = rec.GroupPhysics.get();
+  rec.TilesWide = L.tilesWide;
+  rec.TilesHigh = L.tilesHigh;
+  rec.BgWidth = kTileW * float(L.tilesWide);
+  rec.BgHeight = kTileH * float(L.tilesHigh);
+  rec.carXStart = L.carXStart;
+  const float left = virtualZeroX + L.shiftX, top = visibleBottom() - rec.BgHeight;
+  const int tiles = L.tilesWide * L.tilesHigh;
+  rec.DrivingBg.clear();
+  for (int k = 1; k <= tiles; ++k) {
+    // The test drive's run-up repeats the chicane's bottom tile.
+    const int file = setup.type == eventTypeDriverTest ? std::min(k, 4) : k;
+    const float x = left + kTileW * float((k - 1) % L.tilesWide), y = top + kTileH * float((k - 1) / L.tilesWide);
+    DrivingTile tile;
+    tile.Image = pf::newImage(track, L.tilePrefix + "-" + std::to_string(file) + ".jpg", x, y, kTileW, kTileH);
+    rec.DrivingBg.push_back(tile);
+  }
+  if (setup.type == eventTypeDriverTest) buildDriverTestExtras(rec);
+  // The finish line.
+  const float F = -(rec.BgHeight - 720);
+  float x1 = 0, x2 = 320, y = F;
+  if (setup.type == eventTypeHairpin) x1 = 440, x2 = 850, y = 280;
+  if (setup.type == eventTypePitLimiter) x1 = -320, x2 = 320;
+  rec.FinishLine = pf::newLine(track, virtualZeroX + x1, y, virtualZeroX + x2, y);
+  rec.FinishLine->strokeWidth = kFinishWidth;
+  rec.FinishLine->stroke = {0, 220, 0, 150};
+  rec.PhysicsRect = pf::newRect(track, left, top, rec.BgWidth, rec.BgHeight);
+  rec.PhysicsRect->isVisible = false;
+}
+
+void buildNightLights(EventRecord& rec, const DrivingSetup& setup) {
+  const TrackLayout L = trackLayoutFor(setup.type, setup.variant, setup.circuit18);
+  if (!L.lights) return;
+  // "images/tracks/TrackChicane1" -> "images/tracks/TrackChicaneLights1"
+  const std::string base = L.tilePrefix.substr(0, L.tilePrefix.size() - 1), number = L.tilePrefix.substr(L.tilePrefix.size() - 1);
+  for (size_t k = 0; k < rec.DrivingBg.size(); ++k) {
+    const pf::DisplayObject* tile = rec.DrivingBg[k].Image.get();
+    if (!tile) continue;
+    rec.DrivingBg[k].ImageLights =
+        pf::newImage(rec.GroupPhysics.get(), base + "Lights" + number + "-" + std::to_string(k + 1) + ".png",
+                     tile->x - kTileW / 2, tile->y - kTileH / 2, kTileW, kTileH);
+    rec.DrivingBg[k].ImageLights->isVisible = false;
+  }
+}
+
+void showTrack(EventRecord& rec, int type, bool night) {
+  const TrackLayout L = trackLayoutFor(type, rec.Variant, rec.Circuit18);
+  if (auto data = physicsData(L.module, L.scale)) {
+    pf::BodyDef def;
+    def.type = pf::BodyType::Static;
+    def.fixtures = data->get(L.body);
+    pf::physics().addBody(rec.PhysicsRect, def);
+  } else {
+    pf::log("Driving track: no outline module " + L.module);
+  }
+  for (DrivingTile& tile : rec.DrivingBg) setVisibleOf(tile.ImageLights, night);
+  if (rec.Cars.empty()) return;
+  DrivingCar& car = rec.Cars[0];
+  if (auto* s = car.Sprite.get()) {
+    s->x = virtualZeroX + L.carXStart;
+    s->y = L.startY;
+    s->rotation = L.startHeading;
+  }
+  if (auto* wheel = rec.Wheel.Image.get()) wheel->rotation = L.startHeading;
+}
+
+void trackStep(EventRecord& rec, int type) {
+  if (rec.Cars.empty()) return;
+  auto* car = rec.Cars[0].Sprite.get();
+  auto* track = rec.GroupPhysics.get();
+  if (!car || !track) return;
+  const float B = visibleBottom();
+  // Bounds and finish.
+  if (type == eventTypeHairpin) {
+    if (car->x < 0) {
+      car->x = 0;
+    } else if (const auto* line = rec.FinishLine.get();
+               line && car->x > line->x - line->strokeWidth / 2 && car->y > line->y) {
+      rec.atFinishLine = true;
+    }
+  } else if (car->y > B + kHalfCar) {
+    car->y = B;
+  } else if (type == eventTypeDriverTest && rec.EventStage == 4 && car->y < -(rec.BgHeight - rec.DriverTestIntroEnd)) {
+    pf::physics().pause();
+    rec.EventStage = 5;
+    showDriverTestStage(rec);
+  } else if (const auto* line = rec.FinishLine.get(); line && car->y < line->y) {
+    car->y = line->y;
+    rec.atFinishLine = true;
+  }
+  // Camera: the track slides under the fixed controls as the car drives on.
+  const float T = isChicaneLike(type) ? B - rec.StartEndOffset : 480 - rec.StartEndOffset;
+  if (car->y <= T) {
+    if (rec.OldY == 0) {
+      rec.OldY = car->y;
+    } else {
+      const float y = track->y - (car->y - rec.OldY);
+      if (y >= 0 && y <= rec.BgHeight - virtualHeight) {
+        track->y = y;
+        rec.OldY = car->y;
+      }
+    }
+  }
+  const bool pit = type == eventTypePitLimiter;
+  if (pit ? car->x < 160 : car->x > 120) {
+    if (rec.OldX == 0) {
+      rec.OldX = car->x;
+    } else {
+      const float x = track->x - (car->x - rec.OldX);
+      const bool inRange = pit ? x >= 0 && x <= rec.BgWidth - virtualWidth : x >= -(rec.BgWidth - virtualWidth) && x <= 0;
+      if (inRange) {
+        track->x = x;
+        rec.OldX = car->x;
+      }
+    }
+  }
+}
+
+}  // namespace kv
