@@ -94,10 +94,22 @@ bool isBlank(const std::string& s) {
 
 std::string textOf(const pf::Ref<pf::TextObject>& t) { return t ? t->text() : std::string(); }
 
-// What a panel text stores: cut to the stored length; a blank one keeps the name it replaces.
-std::string storedName(const pf::Ref<pf::TextObject>& t, const std::string& previous) {
-  const std::string cut = validateName(textOf(t));
+// What a panel text stores: a typed name cut to the stored length; a blank one keeps
+// the name it replaces. The names the game holds itself (the stored one, the
+// default) stay whole, though some defaults are longer than a typed name may be.
+std::string storedName(const pf::Ref<pf::TextObject>& t, const std::string& previous, const std::string& fallback) {
+  const std::string typed = textOf(t);
+  if (typed == previous || typed == fallback) return typed;
+  const std::string cut = validateName(typed);
   return isBlank(cut) ? previous : cut;
+}
+
+// The default names of a year by id, from the table's id and default columns.
+std::map<int, std::string> defaultNames(const char* sql, int yearID) {
+  std::map<int, std::string> names;
+  for (const DbRow& row : selectRows(sql, {dbValue(yearID)}))
+    names[static_cast<int>(row.integer("ID"))] = row.text("DefaultName");
+  return names;
 }
 
 void setSwapLook(const pf::Ref<pf::DisplayObject>& button, bool active) {
@@ -157,6 +169,9 @@ std::vector<TeamPlan> planFromPanel(int yearID) {
   if (auto y = theTeams.find(yearID); y != theTeams.end())
     for (const auto& [id, team] : y->second)
       for (const DriverRecord& m : team.TeamMember) driverNames[m.ID] = m.Name;
+  auto teamDefaults = defaultNames("SELECT TeamID AS ID, DefaultName FROM ovTeamYear WHERE YearID = ?", yearID);
+  auto driverDefaults =
+      defaultNames("SELECT DriverID AS ID, DefaultNameFull AS DefaultName FROM ovDriverYear WHERE YearID = ?", yearID);
   const int teams = theYears.count(yearID) ? theYears[yearID].NumDrivers / 2 : 0;
   std::vector<TeamPlan> plan;
   for (int n = 1; n <= teams && items.has(n); ++n) {
@@ -165,11 +180,11 @@ std::vector<TeamPlan> planFromPanel(int yearID) {
     if (!team) continue;
     TeamPlan p;
     p.teamID = item.TeamID;
-    p.name = storedName(item.TeamName, team->TeamName);
-    p.principal = storedName(item.TeamPrincipal, team->TeamPrincipal);
+    p.name = storedName(item.TeamName, team->TeamName, teamDefaults[item.TeamID]);
+    p.principal = storedName(item.TeamPrincipal, team->TeamPrincipal, team->TeamPrincipal);
     for (int s = 1; s <= 2; ++s) {
       const EditorSeat seat = editorSeat(item, s);
-      p.seat[s - 1] = {*seat.id, *seat.score, storedName(*seat.name, driverNames[*seat.id])};
+      p.seat[s - 1] = {*seat.id, *seat.score, storedName(*seat.name, driverNames[*seat.id], driverDefaults[*seat.id])};
     }
     plan.push_back(p);
   }

@@ -323,6 +323,10 @@ bool createSettingsDialog(MainMenuRecord& m, pf::RectObject* pane) {
 }
 
 void openSettingsPanel(MenuDialogRecord& d) {
+  const PlayerRecord& p = thePlayer;
+  pf::log("Settings: driving challenges " + std::to_string(p.DrivePreference) + ", slow races " +
+          std::to_string(p.SpeedPreference) + ", music " + std::to_string(p.MusicVolume) + ", effects " +
+          std::to_string(p.SfxVolume));
   if (auto* s = d.MusicSlider.get()) s->setValue(thePlayer.MusicVolume);
   if (auto* s = d.SfxSlider.get()) s->setValue(thePlayer.SfxVolume);
   d.onOffSwitchDrive.State = thePlayer.DrivePreference == 1 ? 1 : 0;
