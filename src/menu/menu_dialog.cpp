@@ -8,6 +8,7 @@
 #include "menu/menu_parts.h"
 #include "menu/menu_services.h"
 #include "database/db_access.h"
+#include "online/db_restore.h"
 #include "online/notifications.h"
 #include "platform/input.h"
 #include "platform/log.h"
@@ -212,6 +213,9 @@ void okAction(MenuDialogRecord& d) {
       break;
     case menuDialogTypeQual:
       doLevelLoad(levelLoaderTypeQual);
+      break;
+    case menuDialogTypeBackup:
+      downloadDBFile(thePlayer.BackupFromID);
       break;
     case menuDialogTypeInfo:
       if (d.myID == -1) {

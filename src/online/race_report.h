@@ -1,14 +1,22 @@
-// The cloud race report: the result of each race goes to the cloud record store.
-// Minimal version: the report is kept as the pending payload and logged; the online
-// services complete the exchange (next race id, race item) on this entry point.
+// The cloud race report: each finished race is filed in the record store under the
+// player's next race id (the chain itself is in cloud_protocol.cpp).
 #pragma once
+#include <string>
+#include <vector>
+
 #include <nlohmann/json.hpp>
+
+#include "online/record_store_request.h"
 
 namespace kv {
 
-// Starts the report of a race; returns at once, failures never reach the caller.
+// Starts the race-report chain for a finished race (held until a running chain
+// ends); returns at once, failures never reach the caller.
 bool reportRaceToCloud(const nlohmann::json& raceParams);
-// The last report handed over (the online services send it).
-const nlohmann::json& pendingRaceReport();
+// The ovRace item of a report filed as race `raceID`.
+CloudParams raceCloudRecord(long long raceID, const nlohmann::json& raceParams);
+// The laps' actions as JSON arrays of whole laps, each at most `maxBytes` long
+// (the store keeps no longer values): "Actions", then "Actions2", ...
+std::vector<std::string> splitActions(const nlohmann::json& actions, size_t maxBytes = kMaxStoreValueBytes);
 
 }  // namespace kv

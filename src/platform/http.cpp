@@ -73,13 +73,26 @@ void launch(std::function<Result(uint64_t myEpoch)> job, std::function<void(cons
   workers.push_back(std::move(worker));
 }
 
-size_t appendToString(char* data, size_t size, size_t count, void* user) {
-  static_cast<std::string*>(user)->append(data, size * count);
-  return size * count;
-}
+// Where a reply body goes: a string or a file, up to an optional limit.
+struct BodySink {
+  std::string* text = nullptr;
+  FILE* file = nullptr;
+  size_t limit = 0;
+  size_t written = 0;
+  bool overflowed = false;
+};
 
-size_t appendToFile(char* data, size_t size, size_t count, void* user) {
-  return std::fwrite(data, size, count, static_cast<FILE*>(user)) * size;
+size_t appendToSink(char* data, size_t size, size_t count, void* user) {
+  auto* sink = static_cast<BodySink*>(user);
+  const size_t n = size * count;
+  if (sink->limit && sink->written + n > sink->limit) {
+    sink->overflowed = true;
+    return 0;  // ends the transfer
+  }
+  sink->written += n;
+  if (sink->file) return std::fwrite(data, 1, n, sink->file);
+  sink->text->append(data, n);
+  return n;
 }
 
 int abortWhenCancelled(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
@@ -149,9 +162,12 @@ HttpResponse perform(const HttpRequest& rq, uint64_t myEpoch, FILE* file) {
   } else {
     curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
-    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(curl, CURLOPT_MAXREDIRS, 5L);
-    curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    if (rq.followRedirects) {
+      curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
+      curl_easy_setopt(curl, CURLOPT_MAXREDIRS, 5L);
+      // A secure address is never handed on to an insecure one.
+      curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, scheme == "https" ? "https" : "http,https");
+    }
   }
 
   std::string method = rq.method;
@@ -163,16 +179,18 @@ HttpResponse perform(const HttpRequest& rq, uint64_t myEpoch, FILE* file) {
     curl_easy_setopt(curl, CURLOPT_POSTFIELDS, rq.body.data());
     if (method != "POST") curl_easy_setopt(curl, CURLOPT_CUSTOMREQUEST, method.c_str());
   }
-  if (file) {
-    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, appendToFile);
-    curl_easy_setopt(curl, CURLOPT_WRITEDATA, file);
-  } else {
-    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, appendToString);
-    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &r.body);
-  }
+  BodySink sink;
+  sink.text = &r.body;
+  sink.file = file;
+  sink.limit = rq.maxBodyBytes;
+  curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, appendToSink);
+  curl_easy_setopt(curl, CURLOPT_WRITEDATA, &sink);
 
   CURLcode code = curl_easy_perform(curl);
-  if (code == CURLE_OK) {
+  if (sink.overflowed) {
+    r.body.clear();
+    r = failed(r, "reply larger than " + std::to_string(rq.maxBodyBytes) + " bytes");
+  } else if (code == CURLE_OK) {
     curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &r.status);
   } else if (code == CURLE_ABORTED_BY_CALLBACK) {
     r = failed(r, "cancelled");
@@ -185,9 +203,10 @@ HttpResponse perform(const HttpRequest& rq, uint64_t myEpoch, FILE* file) {
 }
 
 HttpResponse downloadInto(const std::string& url, const std::string& filePath, long connectMs, long totalMs,
-                          uint64_t myEpoch) {
+                          size_t maxBodyBytes, uint64_t myEpoch) {
   HttpRequest rq;
   rq.url = url;
+  rq.maxBodyBytes = maxBodyBytes;
   rq.connectTimeoutMs = connectMs;
   rq.timeoutMs = totalMs;
   // Written beside the target and renamed over it, so a failed download leaves the old file.
@@ -258,9 +277,10 @@ void httpRequest(HttpRequest request, HttpCallback callback) {
 }
 
 void httpDownload(const std::string& url, const std::string& filePath, HttpCallback callback, long connectTimeoutMs,
-                  long timeoutMs) {
+                  long timeoutMs, size_t maxBodyBytes) {
   launch<HttpResponse>(
-      [=](uint64_t e) { return downloadInto(url, filePath, connectTimeoutMs, timeoutMs, e); }, std::move(callback));
+      [=](uint64_t e) { return downloadInto(url, filePath, connectTimeoutMs, timeoutMs, maxBodyBytes, e); },
+      std::move(callback));
 }
 
 HttpResponse httpRequestBlocking(const HttpRequest& request) { return perform(request, epoch.load(), nullptr); }

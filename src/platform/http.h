@@ -1,6 +1,7 @@
 // Asynchronous HTTP over libcurl. Each request runs on a worker thread; its reply
 // is handed to the main queue, so callbacks run on the main thread between frames.
-// Certificates are checked for every host but loopback ones (tests' local servers).
+// Certificates are checked for every host but loopback ones (tests' local servers);
+// redirects never lead from https to plain http.
 #pragma once
 #include <functional>
 #include <string>
@@ -16,6 +17,10 @@ struct HttpRequest {
   std::string body{};
   long connectTimeoutMs = 10000;
   long timeoutMs = 30000;  // the whole transfer
+  // Signed requests go to the address they were signed for and nowhere else.
+  bool followRedirects = true;
+  // A reply body larger than this ends the transfer as an error (0: no limit).
+  size_t maxBodyBytes = 0;
 };
 
 struct HttpResponse {
@@ -37,7 +42,7 @@ void httpRequest(HttpRequest request, HttpCallback callback);
 // Fetches url into filePath. The file is replaced only when the reply has a 2xx
 // status; otherwise (and on error) an existing file stays as it was.
 void httpDownload(const std::string& url, const std::string& filePath, HttpCallback callback,
-                  long connectTimeoutMs = 10000, long timeoutMs = 60000);
+                  long connectTimeoutMs = 10000, long timeoutMs = 60000, size_t maxBodyBytes = 0);
 
 // The same transfer, on the calling thread (blocking callers such as the cloud file
 // store's upload). Returns the response directly.

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
 
 #include "platform/crypto.h"
 #include "platform/files.h"
@@ -41,6 +42,9 @@ std::string flag(bool b) { return b ? "true" : "false"; }
 }  // namespace
 
 void recordServiceCall(const std::string& service, const std::string& name, std::vector<std::string> args) {
+  // The cloud file store is also called from transfer threads.
+  static std::mutex recording;
+  std::lock_guard<std::mutex> hold(recording);
   std::string line = isoTimestampNow() + " " + service + "." + name + "(";
   for (size_t i = 0; i < args.size(); ++i) {
     if (i) line += ", ";

@@ -24,6 +24,7 @@ const std::map<std::string, std::string>& defaults() {
         {"record_store.endpoint", "sdb.eu-west-1.amazonaws.com"},
         {"record_store.access_key", ""},
         {"record_store.secret_key", ""},
+        {"file_store.endpoint", ""},
         {"file_store.bucket", "ovbucket-us"},
         {"file_store.access_key", ""},
         {"file_store.secret_key", ""},

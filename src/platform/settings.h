@@ -37,8 +37,9 @@ std::string settingForLog(const std::string& name);
 //   ads.app_key_android, ads.app_key_ios                  (empty)
 //   ads.test_mode                                         "false"
 //   push.app_id, push.sender_id                           (empty)
-//   record_store.endpoint                                 "sdb.eu-west-1.amazonaws.com"
+//   record_store.endpoint (base address; https unless loopback) "sdb.eu-west-1.amazonaws.com"
 //   record_store.access_key, record_store.secret_key      (empty)
+//   file_store.endpoint (empty: the folder stand-in)       (empty)
 //   file_store.bucket                                     "ovbucket-us"
 //   file_store.access_key, file_store.secret_key          (empty)
 //   game_network.leaderboard.1 .. .4, game_network.achievement.1 .. .5  (empty)

@@ -9,6 +9,8 @@
 #include "database/seed_news.h"
 #include "menu/main_menu.h"
 #include "online/cloud_client.h"
+#include "online/cloud_protocol.h"
+#include "online/online_services.h"
 #include "online/marketing.h"
 #include "platform/alert.h"
 #include "platform/log.h"
@@ -257,13 +259,15 @@ void loadNews() {
 }
 
 void cloudDBListener(const CloudReply& reply) {
-  if (reply.hasResults)
+  if (reply.anyResults)
     for (const auto& [name, value] : reply.result) pf::log(name + " " + value);
   handleCloudAction(cloudDB.ActionType, reply);
 }
 
 void startCloud() {
+  useConfiguredOnlineServices();
   cloudDB = newDB(pf::setting("record_store.access_key"), pf::setting("record_store.secret_key"), cloudDBListener);
+  cloudDB.setFailureListener(cloudRequestFailed);
   cloudDB.ActionType = cloudActionNil;
   cloudDB.Payload = nlohmann::json::object();
   reportPlayerToCloud();

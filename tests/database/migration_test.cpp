@@ -8,6 +8,7 @@
 #include "database/db_setup.h"
 #include "database/seed_teams.h"
 #include "db_test_support.h"
+#include "platform/services.h"
 
 namespace kv::testing {
 namespace {
@@ -227,7 +228,13 @@ TEST_F(MigrationTest, MissingRaceTableIsReportedForDiagnosis) {
   ASSERT_TRUE(dbSetup());
   std::string log = pf::takeCapturedLog();
   EXPECT_NE(log.find("DB is bad - doesn't contain ovRace - uploading"), std::string::npos);
-  EXPECT_NE(log.find("ovRaceIssues/" + pf::deviceId() + "/OV.db"), std::string::npos);
+  EXPECT_NE(log.find("Upload succeeded"), std::string::npos);
+  // The file store (the folder stand-in here) holds the file under the diagnosis key.
+  bool stored = false;
+  for (const pf::ServiceCall& c : pf::serviceCallsOf("cloud_store"))
+    stored = stored || (c.name == "storeFile" && c.args.size() == 2 &&
+                        c.args[1] == "ovRaceIssues/" + pf::deviceId() + "/OV.db");
+  EXPECT_TRUE(stored);
 }
 
 }  // namespace

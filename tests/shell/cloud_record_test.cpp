@@ -32,7 +32,7 @@ class CloudRecordTest : public ShellHome {
   }
   static std::string value(const kv::PutAttributesRequest& r, const std::string& name) {
     for (const auto& a : r.Attribute)
-      if (a.Name == name) return a.Value;
+      if (a.Name == name) return a.Value.value_or("<no value>");
     return "<none>";
   }
 };
@@ -40,6 +40,7 @@ class CloudRecordTest : public ShellHome {
 TEST_F(CloudRecordTest, ConfiguredStoreGetsTheRecordWithStoredTotals) {
   pf::setSetting("record_store.access_key", "AKIAEXAMPLEEXAMPLE00");
   pf::setSetting("record_store.secret_key", "c2VjcmV0c2VjcmV0c2VjcmV0c2VjcmV0c2VjcmV0");
+  pf::setSetting("record_store.endpoint", "http://127.0.0.1:9");  // nothing listens: the suite stays offline
   for (int complete : {1, 0})
     kv::queryDB(0,
                 "INSERT INTO ovSeason (YearID, PlayerID, DriverID, TeamID, RaceIndex, Complete, Points, WinCount) "

@@ -1,0 +1,56 @@
+// The player's cloud record: profile and career totals, one item per device.
+#include "database/db_access.h"
+#include "online/cloud_protocol.h"
+#include "platform/device.h"
+#include "shell/career_records.h"
+
+namespace kv {
+
+CloudParams playerCloudRecord() {
+  nlohmann::json news = nlohmann::json::array();
+  for (int i = 1; i <= theNews.Source.size(); ++i) news.push_back({{"ID", i}, {"Active", theNews.Source[i].Active}});
+
+  // The totals come from the stored seasons, not from memory: an unsaved race is not in them.
+  long long points = 0, seasons = 0, wins = 0, podiums = 0, tens = 0, currentRace = 0;
+  for (const DbRow& row : selectRows(
+           "SELECT s.Points, s.WinCount, s.PodiumCount, s.TenCount, s.RaceIndex, s.Complete FROM ovSeason s "
+           "JOIN ovTeamYear t ON t.TeamID = s.TeamID AND t.YearID = s.YearID WHERE s.PlayerID = 1;")) {
+    points += row.integer("Points");
+    wins += row.integer("WinCount");
+    podiums += row.integer("PodiumCount");
+    tens += row.integer("TenCount");
+    ++seasons;
+    if (row.integer("Complete") == 0) currentRace = row.integer("RaceIndex");
+  }
+
+  const PlayerRecord& p = thePlayer;
+  CloudParams request;
+  request.DomainName = "ovPlayer";
+  request.ItemName = p.UniqueID;
+  auto add = [&](const char* name, const std::string& value) { request.Attribute.push_back({name, value, true}); };
+  add("Name", p.Name);
+  add("Language", p.Language);
+  add("Cash", fontLoadZeros(p.Cash, 10));
+  add("Bux", fontLoadZeros(p.Bux, 10));
+  add("DriveMode", std::to_string(p.DriveMode));
+  add("EngineerLevel", std::to_string(p.EngineerLevel));
+  add("HasSeenIntro", std::to_string(p.HasSeenIntro));
+  add("MusicVolume", fontLoadZeros(p.MusicVolume, 3));
+  add("SfxVolume", fontLoadZeros(p.SfxVolume, 3));
+  add("GameNetworkPreference", std::to_string(p.GameNetworkPreference));
+  add("DrivePreference", std::to_string(p.DrivePreference));
+  add("SpeedPreference", std::to_string(p.SpeedPreference));
+  add("NewsActive", news.dump());
+  add("TotalPoints", fontLoadZeros(points, 8));
+  add("TotalSeasons", fontLoadZeros(seasons, 5));
+  add("TotalWins", fontLoadZeros(wins, 5));
+  add("TotalPodiums", fontLoadZeros(podiums, 5));
+  add("TotalTop10s", fontLoadZeros(tens, 5));
+  add("CurrentRaceIndex", fontLoadZeros(currentRace, 2));
+  add("Platform", pf::platformName());
+  add("AppVersion", "");  // the client fills in the build's version
+  add("Timestamp", "");   // and the time of sending
+  return request;
+}
+
+}  // namespace kv
