@@ -70,9 +70,6 @@ std::string labelText(const std::string& label) {
   return key ? getText(label) : label;
 }
 
-constexpr const char* kRestoreUnavailable =
-    "Restoring a backup is not available in this version of the game. Nothing has been changed.";
-
 // Counts openings, so the close that follows an OK spares a dialog its own follow-up opened.
 int openings = 0;
 
@@ -195,9 +192,8 @@ void okAction(MenuDialogRecord& d) {
       commitEditor(d);
       break;
     case menuDialogTypeBackup:
-      // The current game must never be lost: until the checked restore (download,
-      // check, swap) is part of the game, OK says so and changes nothing.
-      showMenuDialog(menuDialogTypeInfo, kRestoreUnavailable);
+      // The checked restore: the current game is replaced only by a sound backup.
+      downloadDBFile(thePlayer.BackupFromID);
       break;
     case menuDialogTypeNewSeason:
       hideMenuDialog();
@@ -213,9 +209,6 @@ void okAction(MenuDialogRecord& d) {
       break;
     case menuDialogTypeQual:
       doLevelLoad(levelLoaderTypeQual);
-      break;
-    case menuDialogTypeBackup:
-      downloadDBFile(thePlayer.BackupFromID);
       break;
     case menuDialogTypeInfo:
       if (d.myID == -1) {

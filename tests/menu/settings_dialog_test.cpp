@@ -1,8 +1,13 @@
 // The settings form opened from the season menu's cog: the two switches and the
 // news-source switches, the volume sliders and their channels, the ways out of the
 // form (each stores the preferences first), the outside links, and the backup
-// status with a restore that changes nothing while it is not available.
+// status with a restore that leaves the game untouched when it fails.
+#include <chrono>
+#include <thread>
+
 #include "menu/menu_parts.h"
+#include "online/db_restore.h"
+#include "platform/main_queue.h"
 #include "menu_fixture.h"
 #include "platform/settings.h"
 #include "race/sound_volumes.h"
@@ -161,7 +166,7 @@ TEST_F(Settings, EveryWayOutStoresThePreferencesFirst) {
   EXPECT_EQ(text(dialog().ButtonCancelTxt), "Cancel");
 }
 
-TEST_F(Settings, RestoreIsOfferedOnlyWhenAvailableAndForNowChangesNothing) {
+TEST_F(Settings, RestoreIsOfferedOnlyWhenAvailableAndAFailedOneChangesNothing) {
   thePlayer.BackupStatus = false;
   thePlayer.RestoreAvailable = false;
   openSettings();
@@ -187,9 +192,17 @@ TEST_F(Settings, RestoreIsOfferedOnlyWhenAvailableAndForNowChangesNothing) {
   const auto before = std::filesystem::file_size(pf::documentsPath("OV.db"));
   ASSERT_TRUE(tap("ButtonOK"));
   frames(2);
-  ASSERT_TRUE(dialogOpen());  // says so plainly
+  EXPECT_EQ(text(dialog().MessageTxt), "Sit tight, getting backup from ABC-123");
+  // The stand-in store holds no backup of that device: the restore says so and the game goes on.
+  for (int i = 0; i < 2000 && restoreInProgress(); ++i) {
+    pf::drainMainQueue();
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  ASSERT_FALSE(restoreInProgress());
+  frames(2);
+  ASSERT_TRUE(dialogOpen());
   EXPECT_EQ(dialog().OKType, menuDialogTypeInfo);
-  EXPECT_TRUE(contains(text(dialog().MessageTxt), "not available"));
+  EXPECT_EQ(text(dialog().MessageTxt), "Backup response error code: 404");
   EXPECT_TRUE(std::filesystem::exists(pf::documentsPath("OV.db")));
   EXPECT_FALSE(std::filesystem::exists(pf::documentsPath("OV-backup.db")));
   EXPECT_EQ(std::filesystem::file_size(pf::documentsPath("OV.db")), before);
