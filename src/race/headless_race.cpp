@@ -129,7 +129,7 @@ RaceRunStats runShownRace(const ScriptedPlayer& player, long maxFrames, const st
     if (afterFrame) afterFrame();
   }
   stats.reachedResults = objRace.MenuMessageDialog.ResultsShown;
-  stats.finishCalls = objRace.Rewarded ? 1 : 0;
+  stats.finishCalls = objRace.FinishCalls;
   return stats;
 }
 

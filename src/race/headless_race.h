@@ -21,7 +21,7 @@ struct ScriptedPlayer {
 struct RaceRunStats {
   long frames = 0;           // frames run from Start to the results dialog
   long heldFrames = 0;       // of them, frames the race was held
-  int finishCalls = 0;       // times the race was rewarded (should be 1)
+  int finishCalls = 0;       // calls of finishRace in this race (should be 1)
   bool reachedResults = false;
 };
 

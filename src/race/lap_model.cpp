@@ -31,9 +31,12 @@ const std::string& agroWord(int level) {
 
 bool isPolish() { return thePlayer.Language == "pl"; }
 
-// An AI car's aggression for the lap; returns true when it changed.
+}  // namespace
+
 bool changeAIAggression(RaceStandingEntry& e, int lap, int laps) {
-  const double remaining = double(laps - lap) / laps * 100.0;
+  // The fuel is read before this lap's burn, so the distance still to drive counts
+  // the lap being driven: on the last lap a car still needs that lap's fuel.
+  const double remaining = double(laps - lap + 1) / laps * 100.0;
   int& level = e.DriverAgro.Curr;
   const int before = level;
   if (e.FuelAmount - remaining > 3 || lap < 5) {
@@ -52,6 +55,8 @@ bool changeAIAggression(RaceStandingEntry& e, int lap, int laps) {
   e.DriverAgro.Prev = before;
   return true;
 }
+
+namespace {
 
 void punctureCar(int i, int lap, int& pitLoss) {
   RaceStandingEntry& e = objRace.Standings[i];
@@ -278,6 +283,8 @@ void processGreenLap() {
 bool incrementLap() {
   objRace.Laps.Curr += 1;
   if (objRace.Laps.Curr == objRace.Laps.Num + 1) {
+    // A yellow period still out at the finish ends with it: nothing runs a lap after this.
+    if (objRace.Flag.Status != flagStatusChequered) setRaceFlagStatus(flagStatusChequered, objRace);
     finishRace();
   } else {
     RadioLine line;

@@ -13,6 +13,12 @@ struct PaceBounds {
 };
 PaceBounds paceBounds(int teamScore, int driverScore, int aggression, bool isPlayer);
 
+// An AI car's aggression for lap `lap` of `laps`, from its fuel before the lap's
+// burn: a car short of fuel (no more than 3 litres over the percent of the race
+// still to drive, from lap 5 on) never raises it. Returns true when it changed.
+struct RaceStandingEntry;
+bool changeAIAggression(RaceStandingEntry& e, int lap, int laps);
+
 // The lap processing under the green (or white) flag for lap objRace.Laps.Curr.
 void processGreenLap();
 // Moves the lap counter on; after the last lap it ends the race.

@@ -128,6 +128,7 @@ int buxForPlace(int place) {
 }
 
 bool finishRace() {
+  objRace.FinishCalls += 1;
   if (objRace.Rewarded) {
     raceLog("finishRace: this race has already been rewarded");
     return true;

@@ -267,6 +267,7 @@ struct RaceSimulatorRecord {
   int TickerMode = 1;
   // Set by finishRace: a race is rewarded once, whichever path ends it.
   bool Rewarded = false;
+  int FinishCalls = 0;  // every call of finishRace for this race, the refused ones too
   List1<RaceStandingEntry> Standings;
   // The result of finishRace; thePlayer.NewRaceMessageString holds its places text.
   RaceResultPayload Result;

@@ -398,6 +398,8 @@ bool showRace(int raceNum) {
 
 bool startRace() {
   RaceSimulatorRecord& r = objRace;
+  // Start begins a race once: never again, and never one the player has retired from.
+  if (r.Flag.Status != flagStatusStart || r.Rewarded) return false;
   pf::play(sfxHolder.ClickSound, {.channel = sndChannelUI});
   setVisibleOf(r.StartButton, false);
   setVisibleOf(r.StartButtonLabel, false);

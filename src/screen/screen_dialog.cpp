@@ -270,6 +270,9 @@ bool retirePlayer() {
     me->CurrLapScore -= 900;
   }
   objRace.DNF = true;
+  // Retired on the grid: nothing may start this race any more.
+  setVisibleOf(objRace.StartButton, false);
+  setVisibleOf(objRace.StartButtonLabel, false);
   objRace.Laps.Curr = objRace.Laps.Num + 1;
   setRaceFlagStatus(flagStatusChequered, objRace);
   updateStandings(standingTypeRace, CompareAndUpdate);

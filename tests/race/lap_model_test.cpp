@@ -96,3 +96,45 @@ TEST_F(GreenLap, OutOfFuelCarScoresNothingAndTrailsTheField) {
   EXPECT_DOUBLE_EQ(last.CurrLapScore, score);
   EXPECT_EQ(last.FuelAmount, 0);
 }
+
+// The AI fuel-short rule on a 50-lap race: short means no more than 3 litres over
+// the percent of the race still to drive, the lap being driven included, from lap 5
+// on. A car short of fuel drops from High at once and never raises its aggression;
+// one that is not keeps High unless its 1-in-5 draw changes it.
+TEST_F(GreenLap, AnAICarShortOfFuelNeverRaisesItsAggression) {
+  struct Case {
+    int lap;
+    double fuel;
+    bool shortOfFuel;
+  };
+  const Case cases[] = {
+      {45, 15.1, false},  // 12 % still to drive (laps 45 to 50)
+      {45, 14.9, true},
+      {50, 5.1, false},   // the last lap is 2 % of the race
+      {50, 4.9, true},
+      {5, 93.0, true},    // 92 % to drive from lap 5
+      {4, 0.5, false},    // before lap 5 the fuel is not looked at
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE("lap " + std::to_string(c.lap) + ", " + std::to_string(c.fuel) + " litres");
+    int stayedHigh = 0, lowRaised = 0;
+    for (uint64_t seed = 1; seed <= 40; ++seed) {
+      pf::rng().seed64(seed);
+      RaceStandingEntry car;
+      car.FuelAmount = c.fuel;
+      car.DriverAgro.Curr = driverAgroHigh;
+      changeAIAggression(car, c.lap, 50);
+      if (car.DriverAgro.Curr == driverAgroHigh) ++stayedHigh;
+      car.DriverAgro.Curr = driverAgroLow;
+      changeAIAggression(car, c.lap, 50);
+      if (car.DriverAgro.Curr != driverAgroLow) ++lowRaised;
+    }
+    if (c.shortOfFuel) {
+      EXPECT_EQ(stayedHigh, 0);
+      EXPECT_EQ(lowRaised, 0);
+    } else {
+      EXPECT_GT(stayedHigh, 20);  // about four in five
+      EXPECT_GT(lowRaised, 0);
+    }
+  }
+}

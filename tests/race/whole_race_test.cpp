@@ -11,6 +11,7 @@
 #include "events/event_services.h"
 #include "platform/input.h"
 
+#include "race/frame_tick.h"
 #include "race/headless_race.h"
 #include "race/race_context.h"
 #include "race/race_finish.h"
@@ -75,6 +76,7 @@ TEST_F(WholeRace, RacesOverManySeedsKeepTheirInvariants) {
     player.dial = double(seed * 37 % 101);  // some races on High run dry
     const RaceRunStats stats = runShownRace(player, 500000, [&] { checkRaceInvariants(field); });
     ASSERT_TRUE(stats.reachedResults);
+    EXPECT_EQ(stats.finishCalls, 1);
     EXPECT_EQ(objRace.Laps.Curr, objRace.Laps.Num + 1);
     EXPECT_EQ(objRace.Flag.Status, flagStatusChequered);
     EXPECT_EQ(theSeason.RaceIndex, raceNum + 1);
@@ -230,4 +232,32 @@ TEST_F(WholeRace, LeavingTheSeasonMenuDuringTheHandOverKeepsTheSeasonWhereItStan
     EXPECT_EQ(selectNumber("SELECT RaceIndex FROM ovSeason WHERE SeasonID = " + std::to_string(theSeason.ID)),
               expected);
   }
+}
+
+// A safety car forced onto the second-last lap is still out at the finish: the race
+// ends there all the same, rewarded once, and no lap is processed behind the results.
+TEST_F(WholeRace, AYellowPeriodStillOutAtTheFinishEndsWithTheRace) {
+  pf::rng().seed64(6);
+  signWith(7, 3);
+  theSeason.RaceIndex = 2;
+  ASSERT_TRUE(showRace(2));
+  const int laps = objRace.Laps.Num;
+  objRace.SCLap = laps - 2;
+  bool yellowAtTheFinish = false;
+  ScriptedPlayer player;
+  player.pitLap = 0;
+  const RaceRunStats stats = runShownRace(player, 500000, [&] {
+    if (!objRace.Rewarded) {
+      yellowAtTheFinish = objRace.Flag.Status == flagStatusYellow;
+      return;
+    }
+    ASSERT_EQ(objRace.Laps.Curr, laps + 1);
+    ASSERT_EQ(objRace.Flag.Status, flagStatusChequered);
+  });
+  ASSERT_TRUE(stats.reachedResults);
+  EXPECT_TRUE(yellowAtTheFinish);
+  EXPECT_EQ(stats.finishCalls, 1);
+  runFramesUntil([] { return false; }, 3 * framesPerLap());
+  EXPECT_EQ(objRace.Laps.Curr, laps + 1);
+  EXPECT_EQ(objRace.FinishCalls, 1);
 }

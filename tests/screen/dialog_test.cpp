@@ -238,3 +238,19 @@ TEST_F(ScreenDialog, AnsweringTheQuestionHoldsTheRaceExactlyWhenAnEventIsOpen) {
     hideEvent(objRace);
   }
 }
+
+// Retiring on the grid ends the race before it began: Start is gone and nothing
+// opens the start lights over the finished race; the results follow.
+TEST_F(ScreenDialog, RetiringBeforeTheStartLeavesNothingToStart) {
+  ASSERT_EQ(objRace.Flag.Status, flagStatusStart);
+  ASSERT_TRUE(pf::tapOn("Close"));
+  ASSERT_TRUE(pf::tapOn("DialogOK"));
+  EXPECT_EQ(objRace.Flag.Status, flagStatusChequered);
+  EXPECT_FALSE(pf::tapOn("StartButton"));
+  EXPECT_FALSE(startRace());
+  EXPECT_TRUE(runFramesUntil([] { return objRace.MenuMessageDialog.ResultsShown; }, 400));
+  EXPECT_NE(currEventType, eventTypeStart);
+  EXPECT_EQ(objRace.Flag.Status, flagStatusChequered);
+  EXPECT_EQ(objRace.Timer, 0);
+  EXPECT_EQ(objRace.FinishCalls, 1);
+}
