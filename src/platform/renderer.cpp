@@ -9,6 +9,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
+#include <limits>
+#include <type_traits>
 #include <map>
 #include <set>
 #include <vector>
@@ -16,6 +19,7 @@
 #include "platform/files.h"
 #include "platform/fonts.h"
 #include "platform/log.h"
+#include "platform/renderer_damage.h"
 #include "platform/renderer_shapes.h"
 #include "platform/texture_cache.h"
 
@@ -75,6 +79,34 @@ struct ClipRect {
   SDL_Rect rect{};
 };
 
+// FNV-1a over the inputs of a drawing: equal hashes, equal pictures.
+struct StateHash {
+  uint64_t value = 1469598103934665603ull;
+  void bytes(const void* data, size_t n) {
+    const auto* p = static_cast<const uint8_t*>(data);
+    for (size_t i = 0; i < n; ++i) value = (value ^ p[i]) * 1099511628211ull;
+  }
+  template <class T>
+  StateHash& operator<<(const T& v) {
+    // No padding bytes (they hold anything) among what is hashed.
+    static_assert(std::has_unique_object_representations_v<T> || std::is_floating_point_v<T>);
+    bytes(&v, sizeof v);
+    return *this;
+  }
+  StateHash& operator<<(const std::string& s) {
+    *this << s.size();
+    bytes(s.data(), s.size());
+    return *this;
+  }
+  StateHash& operator<<(const Color& c) { return *this << c.r << c.g << c.b << c.a; }
+  StateHash& operator<<(const Box& b) { return *this << b.x << b.y << b.w << b.h; }
+  StateHash& operator<<(const Affine& m) { return *this << m.a << m.b << m.c << m.d << m.tx << m.ty; }
+  StateHash& operator<<(const ClipRect& c) {
+    *this << c.active;
+    return c.active ? *this << c.rect.x << c.rect.y << c.rect.w << c.rect.h : *this;
+  }
+};
+
 }  // namespace
 
 // ---- Renderer --------------------------------------------------------------------------
@@ -122,6 +154,7 @@ struct Renderer::Impl {
     SDL_RendererInfo info;
     keepTurned = r && SDL_GetRendererInfo(r, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) &&
                  (info.flags & SDL_RENDERER_TARGETTEXTURE);
+    if (direct && direct->format->format == SDL_PIXELFORMAT_ARGB8888) target = direct;
   }
 
   // One line per fault for the whole run, however many renderers meet it.
@@ -444,10 +477,16 @@ struct Renderer::Impl {
     drawTexture(t.tex, src, r, m, multiply(o.tint, o.fill), alpha, &t);
   }
 
-  void drawText(const TextObject& o, const Affine& m, float alpha) {
-    if (!fontsReady() || o.size <= 0 || o.text().empty()) return;
+  // Where each line of a text lands: its texture and its box in the text's space.
+  struct PlacedLine {
+    TextTex* tex;
+    Box box;
+  };
+  std::vector<PlacedLine> placeText(const TextObject& o, const Affine& m) {
+    std::vector<PlacedLine> placed;
+    if (!fontsReady() || o.size <= 0 || o.text().empty()) return placed;
     float sy = std::hypot(m.c, m.d);
-    if (!std::isfinite(sy * o.size)) return;
+    if (!std::isfinite(sy * o.size)) return placed;
     int px = static_cast<int>(std::lround(std::clamp(o.size * sy, 1.0f, 800.0f)));
     float perUnit = px / o.size;  // glyph pixels per local unit
     Box r = o.localBounds();
@@ -463,12 +502,20 @@ struct Renderer::Impl {
       float left = o.align == TextAlign::Left     ? r.x
                    : o.align == TextAlign::Center ? r.x + (r.w - w) / 2
                                                   : r.x + r.w - w;
-      drawTexture(t->tex, SDL_Rect{0, 0, t->w, t->h}, Box{left, r.y + i * lineH, w, h}, m, o.fill, alpha);
+      placed.push_back({t, Box{left, r.y + i * lineH, w, h}});
     }
+    return placed;
+  }
+
+  void drawText(const TextObject& o, const Affine& m, float alpha) {
+    for (const PlacedLine& line : placeText(o, m))
+      drawTexture(line.tex->tex, SDL_Rect{0, 0, line.tex->w, line.tex->h}, line.box, m, o.fill, alpha);
   }
 
   // --- clipping ---
-  bool pushClip(const Box& local, const Affine& m, ClipRect& saved) {
+  // The pixel clip of a group's clip box under m, within the clip around it; false
+  // when nothing of it is left (the group draws nothing).
+  static bool clipWithin(const Box& local, const Affine& m, const ClipRect& outer, ClipRect& inner) {
     auto pts = corners(local, m);
     float minX = pts[0].x, maxX = pts[0].x, minY = pts[0].y, maxY = pts[0].y;
     for (auto& q : pts) {
@@ -479,23 +526,30 @@ struct Renderer::Impl {
     if (!std::isfinite(minX + maxX + minY + maxY)) return false;
     auto px = [](float v) { return static_cast<int>(std::lround(std::clamp(v, -1.0e6f, 1.0e6f))); };
     int l = px(minX), t = px(minY), rr = px(maxX), b = px(maxY);
-    if (clip.active) {
-      l = std::max(l, clip.rect.x), t = std::max(t, clip.rect.y);
-      rr = std::min(rr, clip.rect.x + clip.rect.w), b = std::min(b, clip.rect.y + clip.rect.h);
+    if (outer.active) {
+      l = std::max(l, outer.rect.x), t = std::max(t, outer.rect.y);
+      rr = std::min(rr, outer.rect.x + outer.rect.w), b = std::min(b, outer.rect.y + outer.rect.h);
     }
-    saved = clip;
     if (rr <= l || b <= t) return false;
-    clip = {true, {l, t, rr - l, b - t}};
-    SDL_RenderSetClipRect(sdl, &clip.rect);
-    painter->setClip(&clip.rect);
+    inner = {true, {l, t, rr - l, b - t}};
     return true;
   }
 
-  void popClip(const ClipRect& saved) {
-    clip = saved;
+  void useClip(const ClipRect& c) {
+    clip = c;
     SDL_RenderSetClipRect(sdl, clip.active ? &clip.rect : nullptr);
     painter->setClip(clip.active ? &clip.rect : nullptr);
   }
+
+  bool pushClip(const Box& local, const Affine& m, ClipRect& saved) {
+    saved = clip;
+    ClipRect inner;
+    if (!clipWithin(local, m, clip, inner)) return false;
+    useClip(inner);
+    return true;
+  }
+
+  void popClip(const ClipRect& saved) { useClip(saved); }
 
   void draw(const DisplayObject& o, const Affine& parentM, float parentAlpha) {
     if (!o.isVisible) return;
@@ -511,6 +565,13 @@ struct Renderer::Impl {
         if (g.clip) popClip(saved);
         break;
       }
+      default: drawLeaf(o, m, alpha); break;
+    }
+  }
+
+  void drawLeaf(const DisplayObject& o, const Affine& m, float alpha) {
+    switch (o.kind()) {
+      case DisplayObject::Kind::Group: break;
       case DisplayObject::Kind::Rect:
       case DisplayObject::Kind::RoundedRect: drawRect(static_cast<const RectObject&>(o), m, alpha); break;
       case DisplayObject::Kind::Circle: drawCircle(static_cast<const CircleObject&>(o), m, alpha); break;
@@ -520,6 +581,181 @@ struct Renderer::Impl {
       case DisplayObject::Kind::Sprite: drawSprite(static_cast<const SpriteObject&>(o), m, alpha); break;
       case DisplayObject::Kind::Text: drawText(static_cast<const TextObject&>(o), m, alpha); break;
     }
+  }
+
+
+  // --- frames drawn from what changed (software output kept between frames) ---
+  SDL_Surface* target = nullptr;      // the picture drawn into, when it is ours to keep
+  SDL_Surface* layer = nullptr;       // the bottom layer: the picture after its first objects
+  bool drawOnlyChanges = true;
+  uint64_t generation = 0;            // counts cache clears and resizes
+  damage::Tracker tracker;
+  struct Placed {
+    const DisplayObject* obj;
+    Affine m;
+    float alpha;
+    ClipRect clip;
+  };
+  std::vector<Placed> placed;
+  std::vector<damage::Item> items;
+  damage::Plan lastPlan;
+
+  bool keepsFrames() const { return target && drawOnlyChanges; }
+
+  // Every object that draws, in drawing order, with what the recursive drawing would
+  // hand it: its transform, alpha and clip. Hidden, transparent and clipped-away
+  // subtrees are left out, as drawing leaves them out.
+  void place(const DisplayObject& o, const Affine& parentM, float parentAlpha, const ClipRect& outer) {
+    if (!o.isVisible) return;
+    float alpha = parentAlpha * std::clamp(o.alpha, 0.0f, 1.0f);
+    if (alpha <= 0.0f) return;
+    Affine m = parentM * o.ownTransform();
+    if (o.kind() != DisplayObject::Kind::Group) {
+      placed.push_back({&o, m, alpha, outer});
+      return;
+    }
+    auto& g = static_cast<const Group&>(o);
+    ClipRect inner = outer;
+    if (g.clip && !clipWithin(*g.clip, m, outer, inner)) return;
+    for (auto& c : g.children()) place(*c, m, alpha, inner);
+  }
+
+  // Everything an object's picture depends on, for telling whether it changed.
+  static uint64_t stateOf(const Placed& p) {
+    const DisplayObject& o = *p.obj;
+    StateHash h;
+    h << o.kind() << p.m << p.alpha << p.clip << o.anchorX << o.anchorY << o.width << o.height << o.fill << o.stroke
+      << o.strokeWidth << o.fillGradient.has_value();
+    if (o.fillGradient) h << o.fillGradient->from << o.fillGradient->to << o.fillGradient->direction;
+    switch (o.kind()) {
+      case DisplayObject::Kind::Group: break;
+      case DisplayObject::Kind::Rect:
+      case DisplayObject::Kind::RoundedRect: h << static_cast<const RectObject&>(o).cornerRadius; break;
+      case DisplayObject::Kind::Circle: h << static_cast<const CircleObject&>(o).radius; break;
+      case DisplayObject::Kind::Line:
+      case DisplayObject::Kind::Polygon: {
+        const auto& pts = static_cast<const PathObject&>(o).points;
+        h << pts.size();
+        for (const Point& q : pts) h << q.x << q.y;
+        break;
+      }
+      case DisplayObject::Kind::Image: {
+        const auto& img = static_cast<const ImageObject&>(o);
+        h << img.path << img.tint;
+        break;
+      }
+      case DisplayObject::Kind::Sprite: {
+        const auto& sp = static_cast<const SpriteObject&>(o);
+        h << sp.tint << sp.sheetFrame() << static_cast<bool>(sp.sheet);
+        if (sp.sheet)
+          h << sp.sheet->path << sp.sheet->frameWidth << sp.sheet->frameHeight << sp.sheet->numFrames
+            << sp.sheet->columns;
+        break;
+      }
+      case DisplayObject::Kind::Text: {
+        const auto& t = static_cast<const TextObject&>(o);
+        h << t.text() << t.font << t.size << t.align << t.boxWidth << t.boxHeight;
+        break;
+      }
+    }
+    return h.value;
+  }
+
+  // The box a texture drawn on `r` under m covers, as drawTexture places it (upright
+  // or turned about its centre).
+  static void textureExtent(const Box& r, const Affine& m, float& minX, float& minY, float& maxX, float& maxY) {
+    float sx = std::hypot(m.a, m.b), sy = std::hypot(m.c, m.d);
+    Point c = m.apply({r.x + r.w / 2, r.y + r.h / 2});
+    float w = r.w * sx, h = r.h * sy;
+    float angle = std::atan2(m.b, m.a);
+    float cs = std::fabs(std::cos(angle)), sn = std::fabs(std::sin(angle));
+    float ex = (w * cs + h * sn) / 2, ey = (w * sn + h * cs) / 2;
+    minX = std::min(minX, c.x - ex), maxX = std::max(maxX, c.x + ex);
+    minY = std::min(minY, c.y - ey), maxY = std::max(maxY, c.y + ey);
+  }
+
+  // The pixels an object may touch: its outline's box, widened for strokes, mitred
+  // corners, soft edges and rounding, within its clip and the output.
+  SDL_Rect boundsOf(const Placed& p) {
+    const DisplayObject& o = *p.obj;
+    constexpr float inf = std::numeric_limits<float>::infinity();
+    float minX = inf, minY = inf, maxX = -inf, maxY = -inf;
+    auto around = [&](const Box& r) {
+      for (const Point& q : corners(r, p.m)) {
+        minX = std::min(minX, q.x), maxX = std::max(maxX, q.x);
+        minY = std::min(minY, q.y), maxY = std::max(maxY, q.y);
+      }
+    };
+    if (o.kind() == DisplayObject::Kind::Text) {
+      for (const PlacedLine& line : placeText(static_cast<const TextObject&>(o), p.m))
+        textureExtent(line.box, p.m, minX, minY, maxX, maxY);
+    } else {
+      Box r = o.localBounds();
+      around(r);
+      if (o.kind() == DisplayObject::Kind::Image || o.kind() == DisplayObject::Kind::Sprite)
+        textureExtent(r, p.m, minX, minY, maxX, maxY);
+    }
+    if (minX > maxX) return {0, 0, 0, 0};
+    SDL_Rect out{0, 0, target->w, target->h};
+    if (std::isfinite(minX + minY + maxX + maxY)) {
+      float pad = 3 + 1.5f * strokePixels(o, p.m);
+      if (!std::isfinite(pad)) pad = 1.0e6f;
+      auto px = [](float v) { return static_cast<int>(std::clamp(v, -1.0e6f, 1.0e6f)); };
+      int l = px(std::floor(minX - pad)), t = px(std::floor(minY - pad));
+      int r = px(std::ceil(maxX + pad)), b = px(std::ceil(maxY + pad));
+      SDL_Rect box{l, t, r - l, b - t};
+      if (!SDL_IntersectRect(&box, &out, &out)) return {0, 0, 0, 0};
+    }
+    if (p.clip.active && !SDL_IntersectRect(&out, &p.clip.rect, &out)) return {0, 0, 0, 0};
+    return out;
+  }
+
+  void drawPlaced(const Placed& p) {
+    if (p.clip.active != clip.active || (clip.active && !SDL_RectEquals(&p.clip.rect, &clip.rect))) useClip(p.clip);
+    drawLeaf(*p.obj, p.m, p.alpha);
+  }
+
+  // Copies the rectangle between two pictures of one size and format.
+  static void copyPixels(SDL_Surface* from, SDL_Surface* to, const SDL_Rect& r) {
+    for (int y = r.y; y < r.y + r.h; ++y)
+      std::memcpy(static_cast<uint8_t*>(to->pixels) + y * to->pitch + r.x * 4,
+                  static_cast<const uint8_t*>(from->pixels) + y * from->pitch + r.x * 4, size_t(r.w) * 4);
+  }
+
+  uint64_t outputState() const {
+    StateHash h;
+    h << target->w << target->h << density << box.scale << box.originX << box.originY << fontsReady() << generation;
+    return h.value;
+  }
+
+  void drawChangedStage() {
+    placed.clear();
+    items.clear();
+    place(stage(), box.contentToPixels(), 1.0f, ClipRect{});
+    for (const Placed& p : placed) items.push_back({p.obj, stateOf(p), {}});
+    lastPlan = tracker.plan(items, outputState(), [this](size_t i) { return boundsOf(placed[i]); });
+    useClip({});
+    if (lastPlan.full) {
+      SDL_SetRenderDrawBlendMode(sdl, SDL_BLENDMODE_NONE);
+      SDL_SetRenderDrawColor(sdl, 0, 0, 0, 255);
+      SDL_RenderClear(sdl);
+      for (size_t i = 0; i < lastPlan.prefix; ++i) drawPlaced(placed[i]);
+      useClip({});
+      SDL_RenderFlush(sdl);
+      if (!layer || layer->w != target->w || layer->h != target->h) {
+        if (layer) SDL_FreeSurface(layer);
+        layer = SDL_CreateRGBSurfaceWithFormat(0, target->w, target->h, 32, SDL_PIXELFORMAT_ARGB8888);
+      }
+      if (layer) copyPixels(target, layer, {0, 0, target->w, target->h});
+      else tracker.invalidate();
+      for (size_t i = lastPlan.prefix; i < placed.size(); ++i) drawPlaced(placed[i]);
+    } else if (!lastPlan.region.empty()) {
+      SDL_RenderFlush(sdl);
+      for (const SDL_Rect& r : lastPlan.region.rects()) copyPixels(layer, target, r);
+      for (size_t i = lastPlan.prefix; i < placed.size(); ++i)
+        if (lastPlan.redraw[i]) drawPlaced(placed[i]);
+    }
+    useClip({});
   }
 
   void destroyTextures() {
@@ -539,9 +775,11 @@ Renderer::Renderer(SDL_Renderer* sdl, bool isScreen, SDL_Surface* directTarget)
 Renderer::~Renderer() {
   if (screenRenderer() == this) setScreenRenderer(nullptr);
   impl_->destroyTextures();
+  if (impl_->layer) SDL_FreeSurface(impl_->layer);
 }
 
 void Renderer::resize(int pixelWidth, int pixelHeight) {
+  ++impl_->generation;
   impl_->box = computeLetterbox(pixelWidth, pixelHeight);
   if (impl_->isScreen) contentArea().visible = impl_->box.visible;
   setImageDensity(impl_->box.scale);
@@ -558,6 +796,36 @@ const Letterbox& Renderer::letterbox() const { return impl_->box; }
 SDL_Renderer* Renderer::sdl() const { return impl_->sdl; }
 
 void Renderer::drawStage() {
+  if (impl_->keepsFrames()) {
+    impl_->drawChangedStage();
+  } else {
+    drawWholeStage();
+  }
+  ++impl_->framesDrawn;
+  // Idle entries are looked for once a second; a cache over budget is trimmed at once.
+  if (impl_->framesDrawn % 30 == 0 || impl_->images.overBudget() || impl_->texts.overBudget() ||
+      impl_->turned.overBudget())
+    impl_->trimCaches();
+}
+
+void Renderer::setDrawOnlyChanges(bool on) {
+  impl_->drawOnlyChanges = on;
+  impl_->tracker.invalidate();
+}
+
+Renderer::FrameFacts Renderer::lastFrame() const {
+  FrameFacts f;
+  if (!impl_->keepsFrames()) return f;
+  f.full = impl_->lastPlan.full;
+  f.objects = impl_->placed.size();
+  f.keptBelow = impl_->lastPlan.prefix;
+  f.pixelsRestored = f.full ? 0 : impl_->lastPlan.region.area();
+  for (uint8_t r : impl_->lastPlan.redraw) f.redrawn += r;
+  if (f.full) f.redrawn = f.objects;
+  return f;
+}
+
+void Renderer::drawWholeStage() {
   auto* sdl = impl_->sdl;
   SDL_RenderSetClipRect(sdl, nullptr);
   impl_->painter->setClip(nullptr);
@@ -566,11 +834,6 @@ void Renderer::drawStage() {
   SDL_SetRenderDrawColor(sdl, 0, 0, 0, 255);
   SDL_RenderClear(sdl);
   impl_->draw(stage(), impl_->box.contentToPixels(), 1.0f);
-  ++impl_->framesDrawn;
-  // Idle entries are looked for once a second; a cache over budget is trimmed at once.
-  if (impl_->framesDrawn % 30 == 0 || impl_->images.overBudget() || impl_->texts.overBudget() ||
-      impl_->turned.overBudget())
-    impl_->trimCaches();
 }
 
 void Renderer::drawObject(const DisplayObject& obj, const Affine& toPixels) {
@@ -596,7 +859,10 @@ bool Renderer::saveOutputPng(const std::string& path) {
   return ok;
 }
 
-void Renderer::clearCaches() { impl_->destroyTextures(); }
+void Renderer::clearCaches() {
+  ++impl_->generation;
+  impl_->destroyTextures();
+}
 
 size_t Renderer::cachedTextureCount() const { return impl_->images.size() + impl_->texts.size(); }
 

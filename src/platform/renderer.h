@@ -58,8 +58,21 @@ class Renderer {
   void setImageDensity(float pixelsPerUnit);
   SDL_Renderer* sdl() const;
 
-  // Clears to black and draws the whole stage.
+  // Draws the stage on black. An offscreen picture keeps its last frame and draws
+  // again only the objects that changed and what lies over them (the same pixels a
+  // whole drawing gives); a window draws the whole stage every frame.
   void drawStage();
+  // Off: every frame is drawn whole (tests compare the two ways).
+  void setDrawOnlyChanges(bool on);
+  // What the last drawStage did, where it keeps frames (all zero elsewhere).
+  struct FrameFacts {
+    bool full = false;          // drawn whole (first frame, or the bottom layer was made anew)
+    size_t objects = 0;         // objects on the stage that draw
+    size_t keptBelow = 0;       // of them, in the kept bottom layer
+    size_t redrawn = 0;         // drawn this frame
+    long long pixelsRestored = 0;
+  };
+  FrameFacts lastFrame() const;
   // Draws one object and its children as they sit in the tree, with `toPixels`
   // mapping content space onto the output.
   void drawObject(const DisplayObject& obj, const Affine& toPixels);
@@ -74,6 +87,7 @@ class Renderer {
   size_t cachedTextureBytes() const;
 
  private:
+  void drawWholeStage();
   struct Impl;
   std::unique_ptr<Impl> impl_;
 };

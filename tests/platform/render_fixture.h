@@ -7,6 +7,7 @@
 #include <SDL2/SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -95,6 +96,21 @@ inline ::testing::AssertionResult near(pf::Color got, pf::Color want, int tol = 
     return ::testing::AssertionSuccess();
   return ::testing::AssertionFailure() << "got (" << int(got.r) << "," << int(got.g) << "," << int(got.b)
                                        << ") want (" << int(want.r) << "," << int(want.g) << "," << int(want.b) << ")";
+}
+
+// The first pixel where two pictures of one size differ, as text; empty when equal.
+inline std::string firstDifference(SDL_Surface* a, SDL_Surface* b) {
+  for (int y = 0; y < a->h; ++y) {
+    auto* ra = reinterpret_cast<const Uint32*>(static_cast<const uint8_t*>(a->pixels) + y * a->pitch);
+    auto* rb = reinterpret_cast<const Uint32*>(static_cast<const uint8_t*>(b->pixels) + y * b->pitch);
+    for (int x = 0; x < a->w; ++x)
+      if (ra[x] != rb[x]) {
+        char buf[96];
+        std::snprintf(buf, sizeof buf, "(%d, %d): %08x against %08x", x, y, ra[x], rb[x]);
+        return buf;
+      }
+  }
+  return {};
 }
 
 inline const pf::Color kBlack{0, 0, 0, 255};

@@ -1,0 +1,206 @@
+// Drawing only what changed must give, pixel for pixel, what drawing everything
+// gives: a busy scene changed at random frame after frame (moves, turns, fades,
+// texts, frames, clips, reordering, removal and insertion, hiding) is drawn both
+// ways and compared each frame; and a frame where nothing changed draws nothing.
+#include <gtest/gtest.h>
+
+#include "platform/random.h"
+#include "platform/renderer_damage.h"
+#include "render_fixture.h"
+
+namespace {
+
+using rendertest::DrawingTest;
+
+// Two pictures of the same stage: one drawing only changes, one drawing every frame whole.
+struct TwoWays {
+  pf::SoftwareCanvas changes, whole;
+  TwoWays(int w, int h) : changes(w, h, false), whole(w, h, false) { whole.renderer().setDrawOnlyChanges(false); }
+  std::string drawAndCompare() {
+    changes.renderer().drawStage();
+    whole.renderer().drawStage();
+    SDL_RenderFlush(changes.renderer().sdl());
+    SDL_RenderFlush(whole.renderer().sdl());
+    return rendertest::firstDifference(changes.surface(), whole.surface());
+  }
+};
+
+struct Scene {
+  pf::Ref<pf::Group> panel, clipped;
+  std::vector<pf::Ref<pf::DisplayObject>> objects;
+  std::vector<pf::Ref<pf::TextObject>> texts;
+  std::vector<pf::Ref<pf::SpriteObject>> sprites;
+};
+
+Scene buildScene(const pf::SheetPtr& sheet) {
+  Scene s;
+  auto bg = pf::newRect(nullptr, -40, -40, 400, 560);
+  bg->setFillColor(30, 60, 90);
+  s.panel = pf::newGroup();
+  s.panel->alpha = 0.8f;
+  s.clipped = pf::newGroup(s.panel.get());
+  s.clipped->clip = pf::Box{20, 100, 200, 160};
+  for (int i = 0; i < 48; ++i) {
+    pf::Group* parent = i % 3 == 0 ? s.clipped.get() : i % 3 == 1 ? s.panel.get() : nullptr;
+    float x = 10 + static_cast<float>((i * 41) % 280), y = 10 + static_cast<float>((i * 67) % 440);
+    pf::Ref<pf::DisplayObject> o;
+    switch (i % 6) {
+      case 0: o = pf::newRect(parent, x, y, 50, 24); break;
+      case 1: o = pf::newRoundedRect(parent, x, y, 60, 30, 8); break;
+      case 2: o = pf::newCircle(parent, x, y, 14); break;
+      case 3: o = pf::newPolygon(parent, x, y, {0, -14, 12, 10, -12, 10}); break;
+      case 4: {
+        auto t = pf::newText(parent, "Lap " + std::to_string(i), x, y, i % 4 ? "CenturyGothic" : "CenturyGothic-Bold",
+                             11 + i % 5);
+        s.texts.push_back(t);
+        o = t;
+        break;
+      }
+      default: {
+        auto sp = pf::newSprite(parent, sheet, {rendertest::seq("all", 1, 4)});
+        sp->x = x;
+        sp->y = y;
+        s.sprites.push_back(sp);
+        o = sp;
+        break;
+      }
+    }
+    o->setFillColor(60 + (i * 37) % 190, 40 + (i * 53) % 210, 90 + (i * 29) % 160, i % 4 ? 255 : 150);
+    if (i % 5 == 0) {
+      o->setStrokeColor(250, 250, 250, 200);
+      o->strokeWidth = 1.5f;
+    }
+    s.objects.push_back(o);
+  }
+  return s;
+}
+
+// One random change, as screens make them.
+void changeSomething(Scene& s, pf::Random& r, const pf::SheetPtr& sheet) {
+  auto pick = [&r](auto& list) -> decltype(list.front())& { return list[r.between(0, int64_t(list.size()) - 1)]; };
+  auto& o = pick(s.objects);
+  if (!o) {
+    o = pf::newCircle(r.between(0, 1) ? s.panel.get() : nullptr, float(r.between(0, 320)), float(r.between(0, 480)),
+                      float(r.between(4, 30)));
+    o->setFillColor(200, 180, 40, int(r.between(90, 255)));
+    return;
+  }
+  switch (r.between(0, 11)) {
+    case 0: o->translate(float(r.between(-9, 9)) * 0.7f, float(r.between(-9, 9)) * 0.6f); break;
+    case 1: o->rotation += float(r.between(1, 40)); break;
+    case 2: o->alpha = float(r.between(0, 10)) / 10.0f; break;
+    case 3: o->isVisible = !o->isVisible; break;
+    case 4: o->setFillColor(int(r.between(0, 255)), int(r.between(0, 255)), int(r.between(0, 255))); break;
+    case 5: r.between(0, 1) ? o->toFront() : o->toBack(); break;
+    case 6: o.remove(); break;
+    case 7: pick(s.texts)->setText("P" + std::to_string(r.between(1, 22)) + " +" + std::to_string(r.between(0, 99)));
+      break;
+    case 8: pick(s.sprites)->setFrame(int(r.between(1, 4))); break;
+    case 9: s.panel->x = float(r.between(-20, 20)); break;
+    case 10: s.clipped->clip = pf::Box{float(r.between(0, 60)), float(r.between(60, 140)), 180, 150}; break;
+    default: o->xScale = o->yScale = float(r.between(5, 15)) / 10.0f; break;
+  }
+  (void)sheet;
+}
+
+class ChangesTest : public DrawingTest {
+ protected:
+  pf::SheetPtr sheet() {
+    std::string dir = useResourceFolder();
+    writeGrid(dir + "/images/four.png", 16, 16, 2, {rendertest::kRed, rendertest::kGreen, rendertest::kBlue,
+                                                   pf::Color{255, 255, 255, 120}});
+    return pf::newImageSheet("images/four.png", 16, 16, 4, 2);
+  }
+};
+
+TEST_F(ChangesTest, RandomChangesDrawTheSamePixelsAsWholeFrames) {
+  auto sh = sheet();
+  Scene scene = buildScene(sh);
+  pf::Random r(20261226);
+  // A letterboxed shape, so the spare screen around the content is drawn as well.
+  TwoWays two(360, 600);
+  size_t partial = 0;
+  for (int frame = 0; frame < 400; ++frame) {
+    for (int k = r.between(0, 3); k > 0; --k) changeSomething(scene, r, sh);
+    std::string diff = two.drawAndCompare();
+    ASSERT_EQ(diff, "") << "frame " << frame;
+    if (!two.changes.renderer().lastFrame().full) ++partial;
+  }
+  // Most frames were drawn from the kept picture, not whole.
+  EXPECT_GT(partial, 300u);
+}
+
+TEST_F(ChangesTest, AnUnchangedFrameDrawsNothingAndAMoveDrawsOnlyWhatItTouches) {
+  for (int i = 0; i < 40; ++i) pf::newRect(nullptr, float(i * 7), float(i * 11), 20, 20)->setFillColor(90, i * 6, 40);
+  auto mover = pf::newCircle(nullptr, 300, 20, 6);
+  TwoWays two(320, 480);
+  for (int frame = 0; frame < 20; ++frame) ASSERT_EQ(two.drawAndCompare(), "");
+  auto facts = two.changes.renderer().lastFrame();
+  EXPECT_FALSE(facts.full);
+  EXPECT_EQ(facts.redrawn, 0u);
+  EXPECT_EQ(facts.pixelsRestored, 0);
+  // Once the mover has moved for a while, everything below it stays in the kept layer.
+  for (int frame = 0; frame < 20; ++frame) {
+    mover->x -= 1.5f;
+    ASSERT_EQ(two.drawAndCompare(), "");
+  }
+  facts = two.changes.renderer().lastFrame();
+  EXPECT_FALSE(facts.full);
+  EXPECT_EQ(facts.keptBelow, 40u);
+  EXPECT_EQ(facts.redrawn, 1u);
+  EXPECT_LT(facts.pixelsRestored, 2 * 24 * 24);  // the circle's box of last frame and of this one
+}
+
+TEST_F(ChangesTest, ChangesBelowTheKeptLayerAndOfTheOutputDrawWhole) {
+  auto low = pf::newRect(nullptr, 0, 0, 320, 480);
+  low->setFillColor(10, 10, 10);
+  auto high = pf::newText(nullptr, "0", 20, 20, "CenturyGothic", 14);
+  high->setFillColor(255, 255, 255);
+  TwoWays two(320, 480);
+  for (int frame = 0; frame < 20; ++frame) {
+    high->setText(std::to_string(frame));
+    ASSERT_EQ(two.drawAndCompare(), "");
+  }
+  EXPECT_EQ(two.changes.renderer().lastFrame().keptBelow, 1u);
+  low->setFillColor(200, 10, 10);
+  ASSERT_EQ(two.drawAndCompare(), "");
+  EXPECT_TRUE(two.changes.renderer().lastFrame().full);
+  two.changes.renderer().clearCaches();
+  two.whole.renderer().clearCaches();
+  ASSERT_EQ(two.drawAndCompare(), "");
+  EXPECT_TRUE(two.changes.renderer().lastFrame().full);
+}
+
+TEST(DamageRegion, GrowsIntoOneBoxPastItsLimitAndIgnoresEmptyOrContainedBoxes) {
+  pf::damage::Region region;
+  region.add({0, 0, 0, 5});
+  EXPECT_TRUE(region.empty());
+  region.add({10, 10, 20, 20});
+  region.add({12, 12, 5, 5});
+  EXPECT_EQ(region.rects().size(), 1u);
+  for (int i = 0; i < 100; ++i) region.add({i * 30, 100, 4, 4});
+  EXPECT_LE(region.rects().size(), 32u);
+  for (int i = 0; i < 100; ++i) EXPECT_TRUE(region.intersects({i * 30 + 1, 101, 1, 1})) << i;
+  EXPECT_FALSE(region.intersects({0, 200, 10, 10}));
+}
+
+TEST(DamageTracker, ObjectsThatSwapPlacesAreRedrawnWhereTheyOverlap) {
+  pf::damage::Tracker tracker;
+  int a = 0, b = 0, c = 0;
+  auto frame = [&](std::vector<const void*> order) {
+    std::vector<pf::damage::Item> items;
+    for (const void* id : order) items.push_back({id, 1, {}});
+    return tracker.plan(items, 7, [&](size_t i) {
+      return items[i].id == &c ? SDL_Rect{200, 200, 10, 10} : SDL_Rect{0, 0, 50, 50};
+    });
+  };
+  EXPECT_TRUE(frame({&a, &b, &c}).full);
+  pf::damage::Plan p = frame({&a, &b, &c});
+  EXPECT_FALSE(p.full);
+  EXPECT_TRUE(p.region.empty());
+  p = frame({&b, &a, &c});
+  // The kept layer held a below b: it no longer holds, so the frame is drawn whole.
+  EXPECT_TRUE(p.full || (p.redraw.size() == 3 && p.redraw[0] && p.redraw[1] && !p.redraw[2]));
+}
+
+}  // namespace
