@@ -31,6 +31,7 @@ constexpr float kTextInset = 6;
 
 const pf::Color kTeamField{222, 228, 240, 255};
 const pf::Color kNameField{240, 240, 240, 255};
+const pf::Color kInactiveLabel{90, 90, 90, 255};
 
 // One editable text of a block: where its field lies and how large it is written.
 enum class Role { Team, Principal, Driver1, Driver2 };
@@ -112,13 +113,14 @@ std::map<int, std::string> defaultNames(const char* sql, int yearID) {
   return names;
 }
 
+// Blue and white when it can act; light grey with grey writing, still readable, when not.
 void setSwapLook(const pf::Ref<pf::DisplayObject>& button, bool active) {
   auto* b = dynamic_cast<pf::Button*>(button.get());
   if (!b) return;
   b->setEnabled(active);
-  if (auto* look = dynamic_cast<pf::RectObject*>(b->defaultView().get()))
-    look->setFillColor(active ? kMenuBlue.r : kMidGrey.r, active ? kMenuBlue.g : kMidGrey.g,
-                       active ? kMenuBlue.b : kMidGrey.b);
+  const pf::Color fill = active ? kMenuBlue : kLightGrey, label = active ? kWhite : kInactiveLabel;
+  if (auto* look = dynamic_cast<pf::RectObject*>(b->defaultView().get())) look->setFillColor(fill.r, fill.g, fill.b);
+  if (auto* text = b->labelText().get()) text->setFillColor(label.r, label.g, label.b);
 }
 
 void buildBlock(MenuDialogRecord& d, pf::Group* content, int n) {

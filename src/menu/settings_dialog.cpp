@@ -28,12 +28,14 @@ constexpr float kSideMargin = 10;
 // Row heights from the top of the form; together they fill the tall pane between
 // its heading and its button row.
 constexpr float kButtonRowHeight = 36;
-constexpr float kSliderRowHeight = 48;
-constexpr float kLinkRowHeight = 96;
+constexpr float kSliderRowHeight = 52;
+constexpr float kLinkRowHeight = 92;
 constexpr float kCreditsRowHeight = 46;
 constexpr float kIconSize = 34;
 
 const pf::Color kSeparatorGrey{220, 220, 220, 255};
+// Darker than the menu's green, so white writing on it reads well.
+const pf::Color kOnGreen{30, 130, 50, 255};
 
 // The switch record behind a kind and id; nullptr once the menu is gone.
 CustomSwitch* switchRecord(int type, int id) {
@@ -66,7 +68,7 @@ void openPage(const std::string& address) {
 }
 
 void setBackupStatusLook(MenuDialogRecord& d) {
-  setFill(d.BackupStatus, thePlayer.BackupStatus ? kMenuGreen : kMenuRed);
+  setFill(d.BackupStatus, thePlayer.BackupStatus ? kOnGreen : kMenuRed);
   setText(d.BackupStatusTxt, thePlayer.BackupStatus ? "YES" : "NO");
 }
 
@@ -199,7 +201,7 @@ void buildLinkRow(MenuDialogRecord& d, pf::Group* g, float left, float width, fl
   for (int i = 0; i < 3; ++i) {
     const LinkColumn& link = kLinks[i];
     const float cx = left + column * (float(i) + 0.5f);
-    columnCaption(g, getText(link.captionKey), cx, captionBottom - 12, column - 4);
+    columnCaption(g, getText(link.captionKey), cx, captionBottom, column - 4);
     auto icon = pf::newGroup(g);
     icon->name = link.name;
     icon->x = cx;
@@ -210,7 +212,7 @@ void buildLinkRow(MenuDialogRecord& d, pf::Group* g, float left, float width, fl
     onRelease(icon.get(), [kind = link.kind] { openPage(linkAddress(kind)); });
   }
   const float cx = left + column * 3.5f;
-  columnCaption(g, "Backup", cx, captionBottom - 12, column - 4);
+  columnCaption(g, "Backup", cx, captionBottom, column - 4);
   d.BackupStatus = pf::newRoundedRect(g, cx - kIconSize / 2, iconCentre - kIconSize / 2, kIconSize, kIconSize, 7);
   d.BackupStatus->name = "BackupStatusButton";
   d.BackupStatusTxt = centredText(g, "NO", cx, iconCentre, font.bold, 11);
@@ -221,7 +223,7 @@ void buildLinkRow(MenuDialogRecord& d, pf::Group* g, float left, float width, fl
   onRelease(d.BackupStatusTxt.get(), relabel, false);
   constexpr float restoreW = 58, restoreH = 22;
   d.BackupRestoreButton = menuButton(g, "RestoreButton", "Restore", cx - restoreW / 2,
-                                     iconCentre + kIconSize / 2 + 5, restoreW, restoreH, kMenuGreen, kWhite,
+                                     iconCentre + kIconSize / 2 + 5, restoreW, restoreH, kOnGreen, kWhite,
                                      restoreTapped, 11);
   setShrunkText(d.BackupRestoreButton->labelText(), "Restore", restoreW - 4, 1, 11, 8);
 }
@@ -235,7 +237,7 @@ void buildCreditsRow(MenuDialogRecord& d, pf::Group* g, float left, float right,
                 10, 7);
   credits->y = cy - credits->contentBounds().h / 2;
   d.PrivacyButton = menuButton(g, "PrivacyButton", "Privacy\nPolicy", right - privacyW, cy - privacyH / 2, privacyW,
-                               privacyH, kMenuGreen, kWhite, [] { openPage(privacyAddress()); }, 11);
+                               privacyH, kOnGreen, kWhite, [] { openPage(privacyAddress()); }, 11);
 }
 
 }  // namespace
@@ -258,7 +260,7 @@ CustomSwitch createCustomSwitch(int type, pf::Group* parent, float x, float y, i
 
 bool updateCustomSwitchState(CustomSwitch& s) {
   if (s.State != 0 && s.State != 1) return true;
-  setFill(s.Rect, s.State == 1 ? kMenuGreen : kMenuRed);
+  setFill(s.Rect, s.State == 1 ? kOnGreen : kMenuRed);
   setText(s.Label, s.State == 1 ? "ON" : "OFF");
   return true;
 }
@@ -310,11 +312,11 @@ bool createSettingsDialog(MainMenuRecord& m, pf::RectObject* pane) {
   // The knob stands out of the track by its radius at both ends.
   constexpr float knob = 11;
   const float musicTop = row.next(kSliderRowHeight);
-  setShrunkText(menuText(g, "", left, musicTop + 3, font.normal, 14), getText("MainMenu:20"), width, 1, 14, 9);
-  d.MusicSlider = volumeSlider(g, "MusicSlider", left + knob, musicTop + 16, width - 2 * knob);
+  setShrunkText(menuText(g, "", left, musicTop + 2, font.normal, 14), getText("MainMenu:20"), width, 1, 14, 9);
+  d.MusicSlider = volumeSlider(g, "MusicSlider", left + knob, musicTop + 20, width - 2 * knob);
   const float sfxTop = row.next(kSliderRowHeight);
-  setShrunkText(menuText(g, "", left, sfxTop + 3, font.normal, 14), getText("MainMenu:24"), width, 1, 14, 9);
-  d.SfxSlider = volumeSlider(g, "SfxSlider", left + knob, sfxTop + 16, width - 2 * knob);
+  setShrunkText(menuText(g, "", left, sfxTop + 2, font.normal, 14), getText("MainMenu:24"), width, 1, 14, 9);
+  d.SfxSlider = volumeSlider(g, "SfxSlider", left + knob, sfxTop + 20, width - 2 * knob);
 
   buildLinkRow(d, g, left, width, row.next(kLinkRowHeight));
   buildCreditsRow(d, g, left, right, row.next(kCreditsRowHeight, false));

@@ -157,15 +157,19 @@ void collect(const Group& g, float alpha, const Box& clip, Scene& scene) {
     if (!o.isVisible || o.alpha <= 0.01f) continue;
     const float a = alpha * o.alpha;
     const int order = ++scene.order;
-    if ((o.onTouch || o.onTap) && a >= kSeenAlpha) scene.controls.push_back({&o, order, a, o.contentBounds(), inner});
+    // Shapes and controls count only where their clip lets them be seen: the
+    // rows of a scroll view scrolled out of it cover and catch nothing.
+    const Box seenBox = intersection(o.contentBounds(), inner);
+    if ((o.onTouch || o.onTap) && a >= kSeenAlpha && !seenBox.empty())
+      scene.controls.push_back({&o, order, a, seenBox, inner});
     if (o.kind() == DisplayObject::Kind::Group) {
       collect(static_cast<const Group&>(o), a, inner, scene);
     } else if (o.kind() == DisplayObject::Kind::Text) {
       const auto& t = static_cast<const TextObject&>(o);
       if (!isBlank(t.text()) && a * (t.fill.a / 255.0f) >= kSeenAlpha)
         scene.texts.push_back({&o, order, a, textInkBounds(t), inner});
-    } else if (o.kind() != DisplayObject::Kind::Line) {
-      scene.shapes.push_back({&o, order, a, o.contentBounds(), inner});
+    } else if (o.kind() != DisplayObject::Kind::Line && !seenBox.empty()) {
+      scene.shapes.push_back({&o, order, a, seenBox, inner});
     }
   }
 }
@@ -323,7 +327,7 @@ std::vector<LayoutIssue> checkLayout(const Group& root, const LayoutCheckOptions
     for (const Seen& s : scene.shapes) {
       if (s.order < t.order || !overlapsBy(s.box, ink, 0)) continue;
       for (size_t i = 0; i < pts.size(); ++i)
-        if (!covered[i] && opacityAt(*s.obj, pts[i], s.alpha) >= 0.5f) {
+        if (!covered[i] && s.box.contains(pts[i].x, pts[i].y) && opacityAt(*s.obj, pts[i], s.alpha) >= 0.5f) {
           covered[i] = true;
           if (!coverer) coverer = &s;
         }
@@ -343,20 +347,24 @@ std::vector<LayoutIssue> checkLayout(const Group& root, const LayoutCheckOptions
     if (const float o = horizontalOverhang(ink, t.clip); o > 0.5f)
       issues.push_back({"clip", who, "is cut by its clip box by " + round1(o)});
 
+    // What can be seen of it, for what it may run into: a text scrolled partly out
+    // of its view is cut off by the view, not laid over what lies beyond.
+    const Box seenInk = intersection(ink, t.clip);
     // Its panel: the topmost thing drawn before it under its centre.
-    const Point centre{ink.x + ink.w / 2, ink.y + ink.h / 2};
+    const Point centre{seenInk.x + seenInk.w / 2, seenInk.y + seenInk.h / 2};
     const Seen* panel = nullptr;
     for (const Seen& s : scene.shapes)
-      if (s.order < t.order && opacityAt(*s.obj, centre, s.alpha) >= kSeenAlpha) panel = &s;
+      if (s.order < t.order && s.box.contains(centre.x, centre.y) && opacityAt(*s.obj, centre, s.alpha) >= kSeenAlpha)
+        panel = &s;
     if (panel && area(panel->box) < 0.9f * area(screen))
-      if (const float o = overhang(ink, panel->box); o > kSlack)
+      if (const float o = overhang(seenInk, panel->box); o > kSlack)
         issues.push_back({"panel", who, "leaves " + describeObject(*panel->obj) + " by " + round1(o)});
 
     for (const Seen& c : scene.controls) {
-      if (area(c.box) >= 0.5f * area(screen) || !overlapsBy(c.box, ink, kSlack)) continue;
+      if (area(c.box) >= 0.5f * area(screen) || !overlapsBy(c.box, seenInk, kSlack)) continue;
       if (isInside(&text, c.obj)) continue;
       if (c.box.contains(centre.x, centre.y)) {
-        if (const float o = overhang(ink, c.box); o > kSlack)
+        if (const float o = overhang(seenInk, c.box); o > kSlack)
           issues.push_back({"control", who, "leaves " + describeObject(*c.obj) + " by " + round1(o)});
       } else {
         issues.push_back({"control", who, "runs over " + describeObject(*c.obj)});
@@ -366,15 +374,16 @@ std::vector<LayoutIssue> checkLayout(const Group& root, const LayoutCheckOptions
     if (options.backdrop) {
       std::vector<float> ratios;
       Color worstBg{};
-      for (const Point& p : pts) {
+      const std::vector<Point> seenPts = samplePoints(seenInk);
+      for (const Point& p : seenPts) {
         const Color bg = options.backdrop->at(p.x, p.y);
         ratios.push_back(contrastRatio(blend(text.fill, t.alpha * text.fill.a / 255.0f, bg), bg));
       }
       std::vector<float> sorted = ratios;
       std::nth_element(sorted.begin(), sorted.begin() + sorted.size() / 2, sorted.end());
       const float median = sorted[sorted.size() / 2];
-      for (size_t i = 0; i < pts.size(); ++i)
-        if (ratios[i] == median) worstBg = options.backdrop->at(pts[i].x, pts[i].y);
+      for (size_t i = 0; i < seenPts.size(); ++i)
+        if (ratios[i] == median) worstBg = options.backdrop->at(seenPts[i].x, seenPts[i].y);
       if (median < options.minContrast) {
         const Color f = text.fill;
         issues.push_back({"contrast", who,
@@ -389,7 +398,7 @@ std::vector<LayoutIssue> checkLayout(const Group& root, const LayoutCheckOptions
   for (size_t i = 0; i < shown.size(); ++i)
     for (size_t j = i + 1; j < shown.size(); ++j) {
       const Seen &a = *shown[i], &b = *shown[j];
-      if (!overlapsBy(a.box, b.box, kSlack)) continue;
+      if (!overlapsBy(intersection(a.box, a.clip), intersection(b.box, b.clip), kSlack)) continue;
       const auto& ta = static_cast<const TextObject&>(*a.obj);
       const auto& tb = static_cast<const TextObject&>(*b.obj);
       // A text drawn twice a little apart is a shadow or an outline, on purpose.

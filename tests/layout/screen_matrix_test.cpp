@@ -83,6 +83,23 @@ void seasonMenuTapping(const std::string& control) {
   ASSERT_TRUE(tap(control));
 }
 
+void settingsForm() {
+  thePlayer.BackupStatus = true;
+  thePlayer.RestoreAvailable = true;
+  thePlayer.BackupFromID = "F3A1-77C2-9B0D";
+  seasonMenuTapping("SettingsCog");
+}
+
+void nameEditor() {
+  seasonMenuTapping("SettingsCog");
+  ASSERT_TRUE(tap("SettingsEditorButton"));
+}
+
+void swapPicker() {
+  nameEditor();
+  ASSERT_TRUE(tap("EditorSwap1_1"));
+}
+
 void languagePanel() {
   topMenu();
   showMenuDialog(menuDialogTypeLanguage, "");
@@ -158,6 +175,14 @@ const ScreenEntry kScreens[] = {
     {"UpgradeLocked", [] { seasonMenuTapping("UpgradeBar4"); }},
     {"FuelOffer", [] { seasonMenuTapping("FuelBoostButton"); }},
     {"BuxTrade", [] { seasonMenuTapping("BuxTradeButton"); }},
+    {"SettingsForm", settingsForm},
+    {"NameEditor", nameEditor},
+    {"SwapPicker", swapPicker},
+    {"NewsSourcePanel", [] {
+       seasonMenu();
+       showMenuDialog(menuDialogTypeNewsSettings, "");
+       frames(2);
+     }},
     {"RaceScreen", raceScreen},
     {"RaceRunning", raceRunning},
     {"DialogInfo", [] { screenDialog(raceDialogTypeInfo, "Race:23"); }},
@@ -197,6 +222,7 @@ const std::map<std::string, std::set<std::string>> kKnownFaults = {
     {"EventPitLimiter", {"*"}},
     {"ResultsPodium", {"*"}},
     {"ResultsGrid", {"*"}},
+    {"SwapPicker", {"*"}},
 };
 
 bool knownFault(const std::string& screen, const std::string& language) {

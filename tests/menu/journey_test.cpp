@@ -136,7 +136,7 @@ TEST_F(Journey, SettingsAndNamesSurviveARestart) {
       "100 tapname SettingsCog\n"
       "105 tapname DriveSwitch\n"   // on to off
       "110 tapname SpeedSwitch\n"   // off to on
-      "115 tap 224 213\n"           // the music slider at 80
+      "115 tap 224 217\n"           // the music slider at 80
       "120 tapname ButtonOK\n"
       "130 tapname SettingsCog\n"
       "135 tapname SettingsEditorButton\n"

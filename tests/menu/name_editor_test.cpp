@@ -83,7 +83,8 @@ TEST_F(Editor, OpensWithTheYearsTeamsTheRestHiddenAndThePlayersSeatGrey) {
     auto* button = dynamic_cast<pf::Button*>(item(n).Driver2SwapButton.get());
     ASSERT_TRUE(button);
     EXPECT_EQ(button->isEnabled(), !players);
-    EXPECT_EQ(dynamic_cast<pf::RectObject*>(button->defaultView().get())->fill, players ? kMidGrey : kMenuBlue);
+    const pf::Color fill = dynamic_cast<pf::RectObject*>(button->defaultView().get())->fill;
+    EXPECT_EQ(fill.r == fill.g && fill.g == fill.b, players);  // grey only for the player's seat
   }
   EXPECT_FALSE(item(11).Block->isVisible);
   EXPECT_EQ(item(11).TeamID, 0);

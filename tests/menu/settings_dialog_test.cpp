@@ -34,6 +34,8 @@ class Settings : public MenuWorld {
     ASSERT_EQ(dialog().OKType, menuDialogTypeSettings);
   }
   static std::string switchText(const CustomSwitch& s) { return text(s.Label); }
+  static bool green(pf::Color c) { return c.g > 2 * c.r && c.g > 2 * c.b; }
+  static bool red(pf::Color c) { return c.r > 2 * c.g && c.r > 2 * c.b; }
   static double stored(const std::string& column) { return dbNumber("SELECT " + column + " FROM ovPlayer"); }
 };
 
@@ -49,7 +51,8 @@ TEST_F(Settings, SwitchesShowTheStoredPreferenceAndATapThenOkStoresTheFlip) {
     openSettings();
     EXPECT_EQ(switchText(dialog().onOffSwitchDrive), c.shows);
     EXPECT_EQ(switchText(dialog().onOffSwitchSpeed), c.shows);
-    EXPECT_EQ(dialog().onOffSwitchDrive.Rect->fill, std::string(c.shows) == "ON" ? kMenuGreen : kMenuRed);
+    EXPECT_TRUE(std::string(c.shows) == "ON" ? green(dialog().onOffSwitchDrive.Rect->fill)
+                                             : red(dialog().onOffSwitchDrive.Rect->fill));
     ASSERT_TRUE(tap("DriveSwitch"));
     ASSERT_TRUE(tap("SpeedSwitch"));
     EXPECT_EQ(thePlayer.DrivePreference, c.afterTap);  // in memory at once
@@ -172,11 +175,11 @@ TEST_F(Settings, RestoreIsOfferedOnlyWhenAvailableAndAFailedOneChangesNothing) {
   openSettings();
   EXPECT_FALSE(dialog().BackupRestoreButton->isVisible);
   EXPECT_EQ(text(dialog().BackupStatusTxt), "NO");
-  EXPECT_EQ(dialog().BackupStatus->fill, kMenuRed);
+  EXPECT_TRUE(red(dialog().BackupStatus->fill));
   thePlayer.BackupStatus = true;  // the cloud answered meanwhile: a tap looks again
   ASSERT_TRUE(tap("BackupStatusButton"));
   EXPECT_EQ(text(dialog().BackupStatusTxt), "YES");
-  EXPECT_EQ(dialog().BackupStatus->fill, kMenuGreen);
+  EXPECT_TRUE(green(dialog().BackupStatus->fill));
   hideMenuDialog();
 
   thePlayer.RestoreAvailable = true;

@@ -113,3 +113,25 @@ TEST_F(LayoutCheck, ADimLayerOverTheScreenLeavesWhatLiesBelowOut) {
   newText(nullptr, "In front", 20, 20, "", 14);
   EXPECT_TRUE(check().empty());
 }
+
+TEST_F(LayoutCheck, RowsScrolledOutOfAClippedViewCoverAndCatchNothing) {
+  // A text below a clipped view, and a row of the view scrolled down over it.
+  auto panel = newRect(nullptr, 50, 200, 200, 40);
+  panel->setFillColor(255, 255, 255);
+  auto below = newText(nullptr, "Save", 60, 210, "", 14);
+  below->setFillColor(0, 0, 0);
+  auto view = newGroup();
+  view->clip = Box{0, 0, 200, 100};
+  view->x = 50;
+  view->y = 80;
+  auto row = newRect(view.get(), 0, 110, 20, 60);  // wholly beyond the clip, over part of "Save"
+  row->setFillColor(200, 200, 240);
+  row->onTouch = [](const TouchEvent&) { return true; };
+  auto label = newText(view.get(), "Scrolled row", 5, 90, "", 14);  // straddles the clip's bottom edge
+  label->setFillColor(0, 0, 0);
+  label->onTouch = [](const TouchEvent&) { return true; };
+  EXPECT_TRUE(check().empty());
+  // Inside the clip the same row is a fault again.
+  view->clip = Box{0, 0, 200, 200};
+  EXPECT_TRUE(has(kinds(check()), "covered"));
+}
