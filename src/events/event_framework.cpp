@@ -6,6 +6,7 @@
 #include "platform/audio.h"
 #include "platform/log.h"
 #include "platform/physics.h"
+#include "race/qual_record.h"
 #include "race/widget_access.h"
 #include "shell/career_records.h"
 #include "shell/constants.h"
@@ -20,6 +21,10 @@ namespace {
 bool isOneOff(int type, const RaceSimulatorRecord& owner) {
   if (type == eventTypeStart || type == eventTypeAvoid || type == eventTypeOrders) return true;
   return (type == eventTypeChicane || type == eventTypeHairpin) && type == owner.DriveChallenge;
+}
+
+bool isQualifying(const RaceSimulatorRecord& owner) {
+  return &owner == static_cast<const RaceSimulatorRecord*>(&objQual);
 }
 
 }  // namespace
@@ -43,7 +48,11 @@ void createEvent(int teamID, int eventType, RaceSimulatorRecord& owner, const Sh
   const EventPanel panel = panelAt(owner, x, y);
   switch (eventType) {
     case eventTypeStart: buildStartLights(rec, owner, sheet, panel); break;
-    case eventTypeTyre: buildTyreChoice(rec, owner, sheet, panel); break;
+    case eventTypeTyre:
+      if (isQualifying(owner)) buildTyreSetList(rec, owner, sheet, panel);
+      else buildTyreChoice(rec, owner, sheet, panel);
+      break;
+    case eventTypeStartRun: buildStartRun(rec, owner, sheet, panel); break;
     case eventTypePitStop: buildPitStop(rec, owner, teamID); break;
     case eventTypeOrders: buildTeamOrders(rec, owner, panel); break;
     case eventTypeWeatherForecast: buildWeatherForecast(rec, owner, sheet, panel); break;
@@ -74,7 +83,11 @@ void showEvent(int eventType, RaceSimulatorRecord& owner) {
   EventRecord& rec = found->second;
   switch (eventType) {
     case eventTypeStart: showStartLights(rec, owner); break;
-    case eventTypeTyre: showTyreChoice(rec, owner); break;
+    case eventTypeTyre:
+      if (isQualifying(owner)) showTyreSetList(rec, owner);
+      else showTyreChoice(rec, owner);
+      break;
+    case eventTypeStartRun: showStartRun(rec, owner); break;
     case eventTypePitStop: showPitStop(rec, owner); break;
     case eventTypeOrders: showTeamOrders(rec, owner); break;
     case eventTypeWeatherForecast: showWeatherForecast(rec, owner); break;
@@ -87,7 +100,8 @@ void showEvent(int eventType, RaceSimulatorRecord& owner) {
       break;
     default: return;
   }
-  eventHold = true;
+  // The start-run dialog leaves the qualifying clock running.
+  if (eventType != eventTypeStartRun) eventHold = true;
   currEventType = eventType;
   setVisibleOf(owner.Event[1].Group, true);
   setVisibleOf(rec.Group, true);

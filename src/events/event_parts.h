@@ -77,4 +77,10 @@ void buildWeatherForecast(EventRecord& rec, RaceSimulatorRecord& owner, const Sh
                           const EventPanel& p);
 void showWeatherForecast(EventRecord& rec, RaceSimulatorRecord& owner);
 
+// Qualifying: the start-run dialog and the tyre-set list (the tyre event there).
+void buildStartRun(EventRecord& rec, RaceSimulatorRecord& owner, const SheetInfo& tyres, const EventPanel& p);
+void showStartRun(EventRecord& rec, RaceSimulatorRecord& owner);
+void buildTyreSetList(EventRecord& rec, RaceSimulatorRecord& owner, const SheetInfo& tyres, const EventPanel& p);
+void showTyreSetList(EventRecord& rec, RaceSimulatorRecord& owner);
+
 }  // namespace kv

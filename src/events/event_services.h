@@ -32,6 +32,8 @@ bool hideEvent(RaceSimulatorRecord& owner);
 // The hold the open event needs: every event holds the race but the qualifying
 // start-run dialog; false when none is open. Screen dialogs give this back on closing.
 bool openEventHolds();
+// Qualifying: the player takes tyre set k for the next run (an available one only).
+bool chooseTyreSet(int setIndex);
 // Removes an event's display group; its scheduling fields stay.
 bool unloadEvent(RaceSimulatorRecord& owner, int eventType);
 

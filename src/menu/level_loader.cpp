@@ -5,6 +5,7 @@
 #include "events/event_services.h"
 #include "menu/menu_services.h"
 #include "platform/log.h"
+#include "race/qualifying.h"
 #include "race/race_setup.h"
 #include "shell/constants.h"
 #include "shell/game_state.h"
@@ -26,8 +27,7 @@ bool levelLoader() {
     showRace(theSeason.RaceIndex);
   } else if (levelLoaderDest == levelLoaderTypeQual) {
     pf::log("###### levelLoader() QUAL ######");
-    // Qualifying is not part of this build (QualAvailable is off): the race follows.
-    showRace(theSeason.RaceIndex);
+    showQual(theSeason.RaceIndex);
   }
   hideLoaderOverlay();
   return true;

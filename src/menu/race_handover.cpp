@@ -69,19 +69,22 @@ bool doLevelLoad(int dest) {
 
 void requestRaceStart() {
   if (!objMainMenu.RaceButtonActive) return;  // the season is complete
-  if constexpr (!QualAvailable) {
+  // The question is asked only where qualifying can be driven: the switch is on,
+  // the year has tyre sets and the race has the other cars' plans.
+  if (!qualifyingOffered()) {
     doLevelLoad(levelLoaderTypeRace);
-  } else {
-    const int stage = getQualStatusDB();
-    if (stage == 6) doLevelLoad(levelLoaderTypeRace);
-    else if (stage == 0)
-      showMenuDialog(menuDialogTypeQual, "Do you want to qualify, or skip and go straight to the race?", 0);
-    else
-      showMenuDialog(menuDialogTypeQual,
-                     "Qualifying is underway [Stage: " + std::to_string(stage) +
-                         "]. Re-join, or skip and go straight to the race?",
-                     0);
+    return;
   }
+  QualStatusRecord status;
+  const int stage = getQualStatusDB(&status);
+  if (stage == 6) doLevelLoad(levelLoaderTypeRace);
+  else if (stage == 0)
+    showMenuDialog(menuDialogTypeQual, "Do you want to qualify, or skip and go straight to the race?", 0);
+  else
+    showMenuDialog(menuDialogTypeQual,
+                   "Qualifying is underway [Stage: " + status.StageDescTxt + " " + status.StageTimeTxt +
+                       "]. Re-join, or skip and go straight to the race?",
+                   0);
 }
 
 }  // namespace kv

@@ -34,6 +34,7 @@ const std::map<std::string, std::string>& defaults() {
         {"network.probe_host", "example.com"},
         {"app.package_id", "org.example.kelvanor"},
         {"app.build_id", "1"},
+        {"qualifying.available", "false"},
     };
     for (int i = 1; i <= 4; ++i) t["game_network.leaderboard." + std::to_string(i)] = "";
     for (int i = 1; i <= 5; ++i) t["game_network.achievement." + std::to_string(i)] = "";

@@ -47,5 +47,6 @@ std::string settingForLog(const std::string& name);
 //   network.probe_host                                    "example.com"
 //   app.package_id                                        "org.example.kelvanor"
 //   app.build_id                                          "1"
+//   qualifying.available                                  "false" ("true" offers qualifying before each race)
 
 }  // namespace pf

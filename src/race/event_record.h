@@ -172,6 +172,19 @@ struct EventRecord {
   int Variant = 1;        // the chicane number of the layout built
   bool Circuit18 = false;  // the chicane of circuit 18
   int KeyListener = 0;     // keyboard steering while the event is open (0 none)
+
+  // Qualifying start run: the chosen set, the setup, and the two steppers.
+  struct StepperControl {
+    int MinValue = 0, MaxValue = 0, Value = 0;
+    pf::Ref<pf::TextObject> DisplayTxt, LapFuelRec;
+    pf::Ref<pf::RectObject> Indicator;
+    float IndicatorLeft = 0, IndicatorWidth = 0;
+  };
+  StepperControl LapControl, FuelControl;
+  pf::Ref<pf::SpriteObject> TyreSetSprite;
+  pf::Ref<pf::TextObject> TyreSetHeadingLabel, TyreSetLabel, RunSettingsLabel;
+  // Qualifying tyre-set list: one row per set of the player's.
+  std::map<int, EventButton> TyreSetRows;
   // ---- end of the race events' block ----
 };
 

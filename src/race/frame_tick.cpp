@@ -201,7 +201,7 @@ void OnTimer() {
       processEvent(currEventType, objDriverTest);
       break;
     case gameStatusQual:
-      if constexpr (QualAvailable) processQualifyingFrame();
+      processQualifyingFrame();
       break;
     case gameStatusRace:
       raceFrame();

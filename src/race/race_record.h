@@ -120,6 +120,7 @@ struct TyreBox {
   pf::Ref<pf::DisplayObject> PitButton;
   pf::Ref<pf::TextObject> NameDisplayTxt;
   pf::Ref<pf::TextObject> StatusDisplayTxt;
+  int TyreSetIndex = 0;  // qualifying: the player's chosen set, 0 none
 };
 
 struct FuelBoostButton {

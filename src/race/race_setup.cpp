@@ -8,6 +8,7 @@
 #include "platform/random.h"
 #include "race/consumables.h"
 #include "race/flags.h"
+#include "platform/log.h"
 #include "race/qualifying.h"
 #include "race/race_context.h"
 #include "race/race_text.h"
@@ -192,12 +193,18 @@ void createField(int year) {
 }  // namespace
 
 void drawGridScores() {
-  if constexpr (QualAvailable) {
-    if (getQualStatusDB() == 6) {
-      const int n = objRace.Standings.size();
-      for (auto& e : objRace.Standings) e.CurrLapScore = n - qualPositionOf(e.TeamIndex, e.DriverIndex);
-      return;
+  // A complete qualifying sets the grid, pole first; a car the result lacks starts last.
+  QualStatusRecord status;
+  if (getQualStatusDB(&status) == 6) {
+    const int n = objRace.Standings.size();
+    for (auto& e : objRace.Standings) {
+      int position = n + 1;
+      if (auto team = status.Standings.find(e.TeamIndex); team != status.Standings.end())
+        if (auto car = team->second.find(e.DriverIndex); car != team->second.end()) position = car->second;
+      e.CurrLapScore = n - position;
+      e.NewScoreDelta = 0;
     }
+    return;
   }
   for (auto& e : objRace.Standings) {
     const int T = teamOfCar(e).Score, D = driverOfCar(e).Score;
@@ -364,6 +371,9 @@ bool showRace(int raceNum) {
   drawGridScores();
   updateStandings(standingTypeRace, CompareAndUpdate);
   r.StartingPos = playerStanding(standingTypeRace);
+  for (int p = 1; p <= r.Standings.size(); ++p)
+    pf::log("GRID " + std::to_string(p) + " " + std::to_string(r.Standings[p].TeamIndex) + " " +
+            std::to_string(r.Standings[p].DriverIndex));
 
   r.Laps.Actions = List1<LapActionEntry>(static_cast<size_t>(std::max(0, r.Laps.Num)));
 

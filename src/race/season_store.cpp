@@ -247,14 +247,19 @@ int createSeason(int teamID, int driverID, int yearID) {
                  "UPDATE ovTeamYear SET Upgrade1 = 0, Upgrade2 = 0, Upgrade3 = 0, Upgrade4 = 0 "
                  "WHERE TeamID = ? AND YearID = ?",
                  teamID, yearID);
-  // Unfinished seasons go with their qualifying sessions, runs, laps and drivers;
-  // their tyre sets and qualifying results stay.
+  // Unfinished seasons go with everything of their qualifying sessions (runs, laps,
+  // results, tyre sets) and their drivers: the new season may get the same SeasonID
+  // and QualIDs, and must not inherit worn sets or another season's grid.
   ok = ok && queryDB(0,
                      "DELETE FROM ovLap WHERE QualRunID IN (SELECT QualRunID FROM ovQualRun WHERE QualID IN "
                      "(SELECT QualID FROM ovQual WHERE SeasonID IN "
                      "(SELECT SeasonID FROM ovSeason WHERE PlayerID = 1 AND Complete = 0)));"
                      "DELETE FROM ovQualRun WHERE QualID IN (SELECT QualID FROM ovQual WHERE SeasonID IN "
                      "(SELECT SeasonID FROM ovSeason WHERE PlayerID = 1 AND Complete = 0));"
+                     "DELETE FROM ovQualResult WHERE QualID IN (SELECT QualID FROM ovQual WHERE SeasonID IN "
+                     "(SELECT SeasonID FROM ovSeason WHERE PlayerID = 1 AND Complete = 0));"
+                     "DELETE FROM ovTyreSet WHERE SeasonID IN "
+                     "(SELECT SeasonID FROM ovSeason WHERE PlayerID = 1 AND Complete = 0);"
                      "DELETE FROM ovQual WHERE SeasonID IN "
                      "(SELECT SeasonID FROM ovSeason WHERE PlayerID = 1 AND Complete = 0);"
                      "DELETE FROM ovSeasonDriver WHERE SeasonID IN "

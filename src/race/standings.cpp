@@ -7,6 +7,7 @@
 #include "menu/menu_services.h"
 #include "shell/utilities.h"
 #include "platform/log.h"
+#include "race/qualifying.h"
 #include "race/race_context.h"
 #include "race/widget_access.h"
 #include "shell/career_records.h"
@@ -160,14 +161,15 @@ void updateStandings(int standingType, bool refresh) {
   } else if (standingType == standingTypeDriver) {
     updateDriverStandings(refresh);
   } else if (standingType == standingTypeQual) {
-    // The qualifying classification is not part of this build (QualAvailable off).
-    static_assert(!QualAvailable, "the qualifying classification must be built before QualAvailable is set");
+    updateQualStandings();
   }
 }
 
 int playerStanding(int standingType) {
   if (standingType == standingTypeRace) {
-    if (myGameStatus != gameStatusRace) return 0;  // qualifying standings are not built in this configuration
+    // On the qualifying screen the player's place is the qualifying order's.
+    if (myGameStatus == gameStatusQual) return playerQualStanding();
+    if (myGameStatus != gameStatusRace) return 0;
     for (int i = 1; i <= objRace.Standings.size(); ++i) {
       const auto& e = objRace.Standings[i];
       if (e.TeamIndex == thePlayer.Team && e.DriverIndex == 2) return i;

@@ -2,7 +2,10 @@
 // screen, and 100 ms later the screen is closed, the season saved and the menu built.
 #include "events/event_services.h"
 #include "menu/main_menu.h"
+#include "caranim/car_animator.h"
+#include "platform/audio.h"
 #include "platform/timers.h"
+#include "race/qual_record.h"
 #include "race/season_store.h"
 #include "race/widget_access.h"
 #include "screen/screen_internal.h"
@@ -27,6 +30,12 @@ void leaveRaceScreenSoon(SimulatorMessageDialog& d) {
 
 bool hideSimulator() {
   if (myGameStatus == gameStatusQual) {
+    // Every car mover stops with the screen; the record stays until the next showQual.
+    if (currEventType != 0) hideEvent(objQual);
+    for (auto* view : {&objQual.QualSetupObj, &objQual.QualRunObj})
+      if (view->carAnim) view->carAnim->cancelMovers();
+    pf::stop(sndChannelSfxBg);
+    objQual.RaceBgGroup.remove();
     groupQual.remove();
     groupQualSetup.remove();
     groupQualRun.remove();

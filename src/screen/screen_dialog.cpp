@@ -7,6 +7,7 @@
 #include "platform/device.h"
 #include "platform/input.h"
 #include "race/flags.h"
+#include "race/qualifying.h"
 #include "race/race_finish.h"
 #include "race/standings.h"
 #include "race/widget_access.h"
@@ -201,8 +202,16 @@ bool showSimulatorMessageDialog(RaceSimulatorRecord& rec, int dialogType, const 
   return true;
 }
 
+namespace {
+// The screen whose dialog is up: the qualifying screen's while qualifying runs.
+RaceSimulatorRecord& screenRecord() {
+  if (myGameStatus == gameStatusQual) return objQual;
+  return objRace;
+}
+}  // namespace
+
 bool SimulatorButtonOKListener() {
-  SimulatorMessageDialog& d = objRace.MenuMessageDialog;
+  SimulatorMessageDialog& d = screenRecord().MenuMessageDialog;
   hideDialog(d);
   switch (d.DialogType) {
     case raceDialogTypeInfo:
@@ -214,9 +223,10 @@ bool SimulatorButtonOKListener() {
       pf::setIdleTimer(true);
       break;
     case raceDialogTypeQualQuit:
-      // The qualifying clock is not part of this build; leaving ends the session.
+      // Skipping the rest: the clock jumps to just before the end of Q3 and runs on,
+      // so the stages end one by one with their eliminations and the result.
       pf::setIdleTimer(true);
-      eventHold = d.HoldFound;
+      skipRestOfQualifying();
       break;
     case raceDialogTypePause:
       setTextOf(d.ButtonOKLabel, "OK");
@@ -230,16 +240,16 @@ bool SimulatorButtonOKListener() {
 }
 
 bool SimulatorButtonCancelListener() {
-  hideDialog(objRace.MenuMessageDialog);
+  hideDialog(screenRecord().MenuMessageDialog);
   // No event opens under the dialog, but one open before it may have ended meanwhile.
   eventHold = openEventHolds();
   return true;
 }
 
 bool pauseRace() {
-  SimulatorMessageDialog& d = objRace.MenuMessageDialog;
+  SimulatorMessageDialog& d = screenRecord().MenuMessageDialog;
   pf::stop(sndChannelSfx);
-  if (!showSimulatorMessageDialog(objRace, raceDialogTypePause, getText("Race:21"))) return false;
+  if (!showSimulatorMessageDialog(screenRecord(), raceDialogTypePause, getText("Race:21"))) return false;
   if (!d.AudioPaused) {
     pf::pauseAll();
     d.AudioPaused = true;
@@ -250,7 +260,7 @@ bool pauseRace() {
 
 bool askQuitRace() {
   pf::stop(sndChannelSfx);
-  if (myGameStatus == gameStatusQual) showSimulatorMessageDialog(objRace, raceDialogTypeQualQuit, getText("Race:47"));
+  if (myGameStatus == gameStatusQual) showSimulatorMessageDialog(objQual, raceDialogTypeQualQuit, getText("Race:47"));
   else showSimulatorMessageDialog(objRace, raceDialogTypeQuit, getText("Race:22"));
   eventHold = true;
   return true;

@@ -1,6 +1,7 @@
 // The tyre box: the fitted compound's icon and name, the wear meter with the tread
 // left, and the pit button; the icon and the button open the tyre choice.
 #include "events/event_services.h"
+#include "race/qual_record.h"
 #include "screen/screen_services.h"
 #include "screen/screen_widgets.h"
 #include "shell/constants.h"
@@ -20,6 +21,7 @@ bool buildSimulatorTyreBox(pf::Group& group, RaceSimulatorRecord& rec, float x, 
   t.Background->alpha = 0;
   t.Sprite = sheetSprite(g, tyres, x - 10, y - 10);
   t.Sprite->xScale = t.Sprite->yScale = 1.3f;
+  t.Sprite->name = "TyreIcon";
   // Right of the icon the wear meter, its fill growing from the bottom; the pit button under it.
   const float meterX = x + 42, meterY = y - 10;
   t.MeterBg = centredRect(g, meterX, meterY, 25, 44);
@@ -36,8 +38,8 @@ bool buildSimulatorTyreBox(pf::Group& group, RaceSimulatorRecord& rec, float x, 
   for (pf::DisplayObject* target : {static_cast<pf::DisplayObject*>(t.Sprite.get()), t.PitButton.get()}) {
     target->onTouch = [&rec](const pf::TouchEvent& e) {
       if (e.phase != pf::TouchPhase::Ended) return true;
-      // In qualifying the tyre is chosen only while the run is being set up.
-      if (myGameStatus == gameStatusQual) return true;
+      // In qualifying a set is chosen only while the run is being set up.
+      if (myGameStatus == gameStatusQual && objQual.Status != qualStatusSetup) return true;
       playClick();
       showEvent(eventTypeTyre, rec);
       return true;
@@ -46,10 +48,5 @@ bool buildSimulatorTyreBox(pf::Group& group, RaceSimulatorRecord& rec, float x, 
   return true;
 }
 
-bool updateTyreBox(RaceSimulatorRecord&) {
-  // The box follows a chosen tyre set on the qualifying screen only; a race's box is
-  // kept current by the lap model.
-  return true;
-}
 
 }  // namespace kv

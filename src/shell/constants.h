@@ -90,7 +90,7 @@ inline constexpr int driveModeSteer = 2;
 inline constexpr int buttonTypeSelectRace = 1;
 inline constexpr int buttonTypeStartRace = 2;
 
-// Qualifying (switched off by QualAvailable).
+// Qualifying (behind the run-time switch QualAvailable).
 inline constexpr int qualStatusSetup = 1;
 inline constexpr int qualStatusRun = 2;
 inline constexpr int qualStatusComplete = 3;
@@ -206,7 +206,9 @@ inline constexpr int eventPitLimiterSpeed = 80;
 inline int eventPitLimiterChance = 3;
 
 // Feature switches.
-inline constexpr bool QualAvailable = false;
+// Qualifying is offered before a race: the build setting "qualifying.available",
+// read at start-up (off unless the setting says "true").
+inline bool QualAvailable = false;
 inline constexpr bool isXmas = false;
 // False while the running version text is unacknowledged (the what's-new dialog).
 inline bool userAckVersion = true;

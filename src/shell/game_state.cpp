@@ -50,6 +50,7 @@ void resetGameState() {
     r->reset();
   for (auto* g : {&groupMainMenu, &groupRace, &groupQual, &groupQualSetup, &groupQualRun}) g->reset();
   userAckVersion = true;
+  QualAvailable = false;
   eventPitLimiterChance = 3;
   resetCareerRecords();
   setSeasonDefaults();

@@ -85,8 +85,9 @@ bool startGame(const StartupOptions& options) {
   // 1. Shared state and the device record.
   resetGameState();
   initDeviceFlags();
-  // 2. Versions.
+  // 2. Versions and the build's feature switches.
   setVersionGlobals();
+  QualAvailable = pf::setting("qualifying.available") == "true";
   // 3.-6. Analytics, advertising and push.
   startServices();
   // 7. The modules are linked in; nothing to initialise.

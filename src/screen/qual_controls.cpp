@@ -1,0 +1,225 @@
+// The qualifying run controls: setup sliders, the feedback list of the player's
+// runs, Start Run with its checks, the run view's fuel bar and radio strip, and the
+// tyre box following the chosen set.
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "events/event_services.h"
+#include "platform/audio.h"
+#include "platform/input.h"
+#include "platform/widgets_scroll.h"
+#include "race/qualifying.h"
+#include "race/widget_access.h"
+#include "screen/qual_screen.h"
+#include "screen/screen_services.h"
+#include "shell/career_records.h"
+#include "shell/dictionary.h"
+#include "shell/season_record.h"
+#include "shell/sounds_fonts.h"
+#include "shell/utilities.h"
+
+namespace kv {
+
+namespace {
+
+constexpr float kCardWidth = 102, kCardGap = 5, kCardBaseHeight = 94;
+constexpr int kRadioRotateFrames = 200;
+
+void click() { pf::play(sfxHolder.ClickSound, {.channel = sndChannelUI}); }
+
+std::string oneDecimal(double v) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%.1f", v);
+  return buf;
+}
+
+const char* pressureName(int value) { return value == 1 ? "Low" : value == 3 ? "High" : "Med"; }
+
+std::string sectorTimeText(const QualSectorRecord& s) {
+  return s.Status == sectorStatusFuelEmpty ? "FUEL EMPTY" : formatTime(s.DurTime, timeTypeTenths);
+}
+
+}  // namespace
+
+std::string sliderValueText(const SliderControl& slider) {
+  return slider.Type == sliderTypeLowHigh ? pressureName(slider.Value) : std::to_string(slider.Value);
+}
+
+bool buildSimulatorSliderControl(pf::Group& group, SliderControl& slider, float x, float y, float width, float height,
+                                 const std::string& caption, int sliderType) {
+  slider.Type = sliderType;
+  slider.Caption = caption;
+  slider.Value = sliderType == sliderTypeLowHigh ? 2 : 5;
+  auto frame = pf::newRoundedRect(&group, x - width / 2, y - height / 2, width, height, 4);
+  frame->setFillColor(30, 30, 30, 200);
+  auto bar = pf::newRect(&group, x - width / 2 + 2, y - height / 2 + 2, width - 4, height - 4);
+  bar->setFillColor(90, 90, 90);
+  const float knob = height - 4;
+  slider.TravelLeft = x - width / 2 + 2 + knob / 2;
+  slider.TravelRight = x + width / 2 - 2 - knob / 2;
+  slider.myLabel = pf::newText(&group, caption + ":" + sliderValueText(slider), 0, 0, font.bold, 10);
+  slider.myLabel->x = x;
+  slider.myLabel->y = y - height / 2 - 8;
+  auto k = pf::newRoundedRect(&group, x - knob / 2, y - knob / 2, knob, knob, 3);
+  k->setFillColor(251, 176, 59);
+  k->name = caption == "Rear Wing" ? "RWingKnob" : caption == "Front Wing" ? "FWingKnob" : "PresKnob";
+  slider.Knob = k;
+  // Start at the value's own place on the bar.
+  moveSliderKnob(slider, sliderType == sliderTypeLowHigh ? x : slider.TravelLeft + 10.0f * float(slider.Value));
+  SliderControl* s = &slider;
+  k->onTouch = [s](const pf::TouchEvent& e) {
+    if (e.phase == pf::TouchPhase::Began) pf::setFocus(s->Knob.get(), e.id);
+    else if (e.phase == pf::TouchPhase::Moved) moveSliderKnob(*s, e.x);
+    else pf::setFocus(nullptr, e.id);
+    return true;
+  };
+  return true;
+}
+
+bool moveSliderKnob(SliderControl& slider, float x) {
+  if (x < slider.TravelLeft || x > slider.TravelRight) return true;  // outside the travel: nothing
+  if (auto* k = slider.Knob.get()) k->x = x;
+  const float travel = slider.TravelRight - slider.TravelLeft;
+  if (slider.Type == sliderTypeLowHigh) {
+    const float f = (x - slider.TravelLeft) / travel;
+    slider.Value = f <= 1.0f / 3 ? 1 : f <= 2.0f / 3 ? 2 : 3;
+  } else {
+    slider.Value = std::clamp(int(std::floor((x - slider.TravelLeft) / 10 + 0.5f)), 0, 8);
+  }
+  setTextOf(slider.myLabel, slider.Caption + ":" + sliderValueText(slider));
+  return true;
+}
+
+std::string feedbackCardText(const QualRunRecord& run, int runNumber) {
+  std::string text = "Q" + std::to_string(run.Stage) + " - Run " + std::to_string(runNumber) + "\n";
+  text += "Rear Wing: " + std::to_string(run.RWing) + "\nFront Wing: " + std::to_string(run.FWing) + "\n";
+  text += "Tyres: set " + std::to_string(run.TyreSetIndex) + "\nPressure: " + std::to_string(run.TyrePres) + "\n";
+  int n = 0;
+  for (const auto& lap : run.Lap) {
+    if (lap.Type != LapTypeQualFlying) continue;
+    double total = 0;
+    bool dry = false;
+    for (const auto& s : lap.Sector) {
+      if (s.Status == sectorStatusFuelEmpty) dry = true;
+      else total += s.DurTime;
+    }
+    text += "Flying Lap " + std::to_string(++n) + ": " + (dry ? "FUEL EMPTY" : formatTime(total, timeTypeTenths));
+    for (int k = 1; k <= 3; ++k) {
+      const auto& s = lap.Sector.items()[size_t(k - 1)];
+      text += "\nSector " + std::to_string(k) + ": " + sectorTimeText(s);
+      for (const auto& m : s.RadioMessage) text += "\n* " + m.MessageText;
+    }
+    text += "\n";
+  }
+  return text;
+}
+
+bool addSimulatorFeedback(QualViewRecord& view, const List1<QualRunRecord>& runs) {
+  view.feedbackScrollView.remove();
+  auto* box = view.Feedback.get();
+  if (!box) return true;
+  pf::ScrollViewOptions o;
+  o.id = "QualFeedbackScroller";
+  o.left = view.FeedbackX - 54;
+  o.top = view.FeedbackY - 54;
+  o.width = o.height = 108;
+  o.horizontalScrollDisabled = true;
+  view.feedbackScrollView = pf::newScrollView(box, o);
+  pf::Group* content = view.feedbackScrollView->content();
+  float top = 0;
+  for (int r = 1; r <= runs.size(); ++r) {
+    auto text = pf::newText(content, feedbackCardText(runs.items()[size_t(r - 1)], r), 3, top + 3, font.normal, 7,
+                            kCardWidth - 6);
+    const float h = std::max(kCardBaseHeight, text->contentHeight() + 6);
+    auto card = pf::newRect(content, 0, top, kCardWidth, h);
+    card->setFillColor(0, 0, 0, 77);
+    content->insert(text);  // the text above its card
+    top += h + kCardGap;
+  }
+  return true;
+}
+
+bool updateQualFuelBar() {
+  auto& fuel = objQual.QualRunObj.Fuel;
+  const double litres = fuel.Value;
+  if (litres < 0) {
+    setTextOf(fuel.DisplayTxt, "Fuel: EMPTY");
+    setVisibleOf(fuel.Indicator, false);
+    return true;
+  }
+  setTextOf(fuel.DisplayTxt, "Fuel: " + oneDecimal(litres) + "l");
+  if (auto* bar = fuel.Indicator.get()) {
+    const double full = std::max(1.0, double(std::max(10, advisedQualFuel(10))));
+    bar->isVisible = true;
+    bar->width = std::max(1.0f, fuel.IndicatorWidth * float(std::min(1.0, litres / full)));
+    bar->x = fuel.IndicatorLeft + bar->width / 2;
+  }
+  return true;
+}
+
+bool updateDriverRadio(const QualSectorRecord& sector) {
+  TurnPanel& turn = objQual.Turn;
+  if (sector.RadioMessage.empty()) return true;
+  for (const auto& m : sector.RadioMessage)
+    if (m.MessageRank == 100) {
+      turn.NewMessage = m.MessageText;
+      return true;
+    }
+  const int clock = int(objQual.Time.Value);
+  const bool shown = [&] {
+    for (const auto& m : sector.RadioMessage)
+      if (m.MessageText == turn.NewMessage) return true;
+    return false;
+  }();
+  if (shown && clock - objQual.LastRadioMessage < kRadioRotateFrames) return true;
+  size_t next = 0;
+  for (size_t i = 0; i < sector.RadioMessage.size(); ++i)
+    if (sector.RadioMessage[i].MessageText == turn.NewMessage) next = (i + 1) % sector.RadioMessage.size();
+  turn.NewMessage = sector.RadioMessage[next].MessageText;
+  objQual.LastRadioMessage = clock;
+  return true;
+}
+
+std::string getTyreStatus(int teamID, int seat, int setIndex) {
+  const TyreSetStatus s = getTyreSetStatus(objQual, teamID, seat, setIndex, objQual.Time.Value);
+  if (s.laps == 0 && s.wear == 0) return "New";
+  return std::to_string(s.laps) + (s.laps == 1 ? " lap" : " laps") + ", wear " + oneDecimal(s.wear);
+}
+
+bool updateTyreBox(RaceSimulatorRecord& rec) {
+  if (&rec != static_cast<RaceSimulatorRecord*>(&objQual)) return true;  // a race's box follows the lap model
+  const TyreSetRecord* set = findTyreSet(objQual, theSeason.TeamID, theSeason.DriverNum, objQual.Tyre.TyreSetIndex);
+  if (!set) {
+    setTextOf(objQual.Tyre.NameDisplayTxt, "Select tyre set");
+    setTextOf(objQual.Tyre.StatusDisplayTxt, "");
+    return true;
+  }
+  setSequenceOf(objQual.Tyre.Sprite, std::to_string(set->TyreTypeIndex));
+  const std::string name = theTyreTypes.has(set->TyreTypeIndex) ? theTyreTypes[set->TyreTypeIndex].Name : "";
+  setTextOf(objQual.Tyre.NameDisplayTxt, name + " " + std::to_string(set->SetNum));
+  setTextOf(objQual.Tyre.StatusDisplayTxt,
+            getTyreStatus(theSeason.TeamID, theSeason.DriverNum, objQual.Tyre.TyreSetIndex));
+  return true;
+}
+
+std::string startRunRefusal() {
+  const int stage = objQual.Stage;
+  if (stage != 1 && stage != 3 && stage != 5) return "Wait until the stage begins";
+  const QualStandingEntry* me = playerQualEntry();
+  if (me && me->Eliminated) return "You have already been eliminated from this qualifying session";
+  if (me && me->FuelEmpty) return "You ran out of fuel - you can no longer start a run";
+  if (objQual.Tyre.TyreSetIndex == 0)
+    return "You need to select a tyre set for this run - tap the tyre to select a tyre set";
+  return "";
+}
+
+bool pressStartRun() {
+  click();
+  const std::string refusal = startRunRefusal();
+  if (!refusal.empty()) return showSimulatorMessageDialog(objQual, raceDialogTypeInfo2, refusal);
+  showEvent(eventTypeStartRun, objQual);
+  return true;
+}
+
+}  // namespace kv

@@ -1,0 +1,279 @@
+// The qualifying model on hand-built runs: the elimination zone, the order, where a
+// car is at a clock time, its best counted lap, the sector time terms, tyre-set
+// wear and the allocation. Numbers come from the game's design tables.
+#include <gtest/gtest.h>
+
+#include "race/qualifying.h"
+#include "race_fixture.h"
+
+using namespace kv;
+
+namespace {
+
+class QualModel : public RaceWorld {
+ protected:
+  void SetUp() override {
+    RaceWorld::SetUp();
+    signWith(3, 6);
+    resetQualRecord();
+    createTyreSet(objQual);
+    teamID = theSeason.TeamID;
+  }
+  void TearDown() override {
+    resetQualRecord();
+    RaceWorld::TearDown();
+  }
+
+  // A sector of a hand-built lap.
+  static QualSectorRecord sector(double start, double dur, int status = sectorStatusOK, int agro = driverAgroMedium) {
+    QualSectorRecord s;
+    s.StartTime = start;
+    s.DurTime = dur;
+    s.Status = status;
+    s.DriverAgro = agro;
+    return s;
+  }
+  // A lap of three sectors of equal length from a start.
+  static QualLapRecord lap(int type, double start, double dur, int dryFrom = 0) {
+    QualLapRecord l;
+    l.Type = type;
+    for (int s = 1; s <= 3; ++s)
+      l.Sector[s] = sector(start + dur * (s - 1), dur, dryFrom && s >= dryFrom ? sectorStatusFuelEmpty : sectorStatusOK);
+    return l;
+  }
+  QualRunRecord& addRun(int seat, int stage, int start, std::vector<QualLapRecord> laps, int set = 1) {
+    QualRunRecord run;
+    run.Stage = stage;
+    run.RunStart = start;
+    run.TyreSetIndex = set;
+    for (auto& l : laps) run.Lap.push_back(l);
+    auto& list = objQual.Activity[teamID][seat];
+    list.push_back(run);
+    return list.back();
+  }
+  CalendarRace& race() { return theRaces[3][theSeason.RaceIndex]; }
+  TeamRecord& team() { return theTeams[3][teamID]; }
+
+  int teamID = 0;
+};
+
+TEST_F(QualModel, DropZoneIsTheLastFiveOrSixThenTenOrTwelve) {
+  struct Case {
+    int drivers, stage, firstIn;  // firstIn 0: nobody is in the zone
+  };
+  const Case cases[] = {{20, 1, 16}, {20, 2, 16}, {20, 3, 11}, {20, 4, 11}, {20, 5, 0}, {20, 6, 0},
+                        {22, 1, 17}, {22, 2, 17}, {22, 3, 11}, {22, 4, 11}, {22, 5, 0}, {22, 6, 0}};
+  for (const Case& c : cases) {
+    theYears[3].NumDrivers = c.drivers;
+    for (int p = 1; p <= c.drivers; ++p)
+      EXPECT_EQ(isInQualDropZone(p, c.stage), c.firstIn != 0 && p >= c.firstIn)
+          << c.drivers << " cars, stage " << c.stage << ", position " << p;
+  }
+  EXPECT_FALSE(isInQualDropZone(20, 7));
+  EXPECT_FALSE(isInQualDropZone(20, 0));
+  EXPECT_EQ(qualDropZoneSize(26), 8);
+  EXPECT_EQ(qualDropZoneSize(16), 3);
+}
+
+TEST_F(QualModel, OrderRanksStageThenTimeThenWhoSetItFirst) {
+  auto entry = [](int original, int stage, std::optional<double> lapTime, std::optional<double> start) {
+    QualStandingEntry e;
+    e.OriginalIndex = original;
+    e.EliminatedStage = stage;
+    e.LapTime = lapTime;
+    e.StartTime = start;
+    return e;
+  };
+  struct Case {
+    QualStandingEntry a, b;
+    bool aFirst;
+    const char* why;
+  };
+  const Case cases[] = {
+      {entry(5, 6, 2900, 100), entry(1, 3, 2700, 50), true, "a later stage ranks ahead of a faster lap"},
+      {entry(5, 6, 2900, 100), entry(1, 6, std::nullopt, std::nullopt), true, "a time ahead of none"},
+      {entry(5, 3, 0, 100), entry(1, 3, 2800, 100), false, "a lap time of 0 counts as none"},
+      {entry(2, 6, std::nullopt, std::nullopt), entry(7, 6, std::nullopt, std::nullopt), true,
+       "without times the lower original index"},
+      {entry(3, 6, 2800, 500), entry(4, 6, 2790, 900), false, "the shorter lap"},
+      {entry(9, 6, 2800, 400), entry(4, 6, 2800, 900), true, "equal laps: the one set first"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(qualOrderBefore(c.a, c.b), c.aFirst) << c.why;
+    EXPECT_EQ(qualOrderBefore(c.b, c.a), !c.aFirst) << c.why;
+  }
+}
+
+TEST_F(QualModel, CurrentLapFollowsTheClockThroughTheRun) {
+  objQual.Stage = 1;
+  // Out lap 100..400, flying lap 400..670, in lap dry from its second sector.
+  addRun(1, 1, 100, {lap(LapTypeQualOut, 100, 100), lap(LapTypeQualFlying, 400, 90), lap(LapTypeQualIn, 670, 100, 2)});
+  struct Case {
+    double clock;
+    bool found;
+    int lapIndex, sectorIndex;
+    double elapsed;
+    bool dry;
+  };
+  const Case cases[] = {{50, false, 0, 0, 0, false},    {100, true, 1, 1, 0, false},  {200, true, 1, 1, 100, false},
+                        {250, true, 1, 2, 150, false},  {420, true, 2, 1, 20, false}, {650, true, 2, 3, 250, false},
+                        {700, true, 3, 1, 30, false},   {800, true, 3, 2, 130, true}, {30000, true, 3, 2, 29330, true}};
+  for (const Case& c : cases) {
+    objQual.Time.Value = c.clock;
+    const CurrentLap at = getCurrentLap(teamID, 1, false);
+    EXPECT_EQ(at.found, c.found) << c.clock;
+    if (!c.found) continue;
+    EXPECT_EQ(at.info.LapIndex, c.lapIndex) << c.clock;
+    EXPECT_EQ(at.info.SectorIndex, c.sectorIndex) << c.clock;
+    EXPECT_DOUBLE_EQ(at.elapsed, c.elapsed) << c.clock;
+    EXPECT_EQ(at.info.FuelEmpty, c.dry) << c.clock;
+    EXPECT_EQ(at.info.FuelEmptySector, c.dry ? 2 : 0) << c.clock;
+  }
+  // A run of another stage is off track; a finished run is too.
+  objQual.Stage = 3;
+  objQual.Time.Value = 420;
+  EXPECT_FALSE(getCurrentLap(teamID, 1, false).found);
+  objQual.Stage = 1;
+  objQual.Activity[teamID][1][1].Lap[3] = lap(LapTypeQualIn, 670, 100);
+  objQual.Time.Value = 971;
+  EXPECT_FALSE(getCurrentLap(teamID, 1, false).found);
+  // Sector tracking reports each new sector once.
+  objQual.Time.Value = 420;
+  EXPECT_TRUE(getCurrentLap(teamID, 1, true).info.NewSector);
+  EXPECT_FALSE(getCurrentLap(teamID, 1, true).info.NewSector);
+}
+
+TEST_F(QualModel, FastestLapCountsWhatEndedOrWhatBeganBeforeTheFlag) {
+  // A flying lap of 300 frames across the Q1 flag (32300..32600), one of 280 begun
+  // after the flag, and in Q2 two laps of equal time.
+  addRun(1, 1, 32000, {lap(LapTypeQualOut, 32000, 100), lap(LapTypeQualFlying, 32300, 100),
+                       lap(LapTypeQualFlying, 32600, 93.33), lap(LapTypeQualIn, 32880, 100)});
+  objQual.Time.Value = 32500;
+  EXPECT_FALSE(getFastestQualLap(teamID, 1, 1)) << "still on it under the Q1 clock";
+  objQual.Time.Value = 32650;
+  const auto inBreak = getFastestQualLap(teamID, 1, 2);
+  ASSERT_TRUE(inBreak);
+  EXPECT_DOUBLE_EQ(inBreak->time, 300) << "begun before the flag, counted in full; the later lap never";
+  EXPECT_DOUBLE_EQ(inBreak->lastSectorStart, 32500);
+  EXPECT_FALSE(getFastestQualLap(teamID, 1, 3)) << "Q1 laps do not count in Q2";
+
+  addRun(1, 3, 40000, {lap(LapTypeQualOut, 40000, 100), lap(LapTypeQualFlying, 40300, 100),
+                       lap(LapTypeQualFlying, 40600, 100), lap(LapTypeQualIn, 40900, 100)});
+  objQual.Time.Value = 41000;
+  const auto tie = getFastestQualLap(teamID, 1, 3);
+  ASSERT_TRUE(tie);
+  EXPECT_DOUBLE_EQ(tie->time, 300);
+  EXPECT_DOUBLE_EQ(tie->lastSectorStart, 40500) << "equal laps: the one set first";
+  // A lap whose last sector ran dry never counts.
+  addRun(2, 3, 40000, {lap(LapTypeQualOut, 40000, 100), lap(LapTypeQualFlying, 40300, 90, 3)});
+  EXPECT_FALSE(getFastestQualLap(teamID, 2, 3));
+}
+
+TEST_F(QualModel, SectorTimeTermsAndFuelUse) {
+  CalendarRace& r = race();
+  r.Sector[1] = SectorParams{30, 5, 5, 2};
+  r.TyreTimeDelta = 0.9;
+  r.LapNum = 50;
+  team().Score = 10;
+  for (auto& u : team().Upgrades) u.UpgradeValue = 0;
+  auto& sets = objQual.TyreSet[teamID][2];
+  sets.push_back({0, 1, r.PrimeTyreIndex, 0, 0, r.ID});   // 1: prime, new
+  sets.push_back({0, 1, r.OptionTyreIndex, 0, 0, r.ID});  // 2: option, new
+  sets.push_back({0, 2, r.PrimeTyreIndex, 1.5, 3, r.ID}); // 3: prime, worn 1.5
+  struct Case {
+    const char* term;
+    int lapType, fWing, rWing, set, teamScore, agro;
+    double fuel, seconds, litres;
+  };
+  const double flyingLitres = 100.0 / 50 / 3;
+  const Case cases[] = {
+      {"reference", LapTypeQualFlying, 5, 5, 1, 10, driverAgroMedium, 0, 30, flyingLitres},
+      {"out lap", LapTypeQualOut, 5, 5, 1, 10, driverAgroMedium, 0, 37, flyingLitres / 3},
+      {"in lap", LapTypeQualIn, 5, 5, 1, 10, driverAgroMedium, 0, 37, flyingLitres / 3},
+      {"front wing one step off", LapTypeQualFlying, 6, 5, 1, 10, driverAgroMedium, 0, 30 + 1.0 / 6, flyingLitres},
+      {"both wings two off", LapTypeQualFlying, 3, 7, 1, 10, driverAgroMedium, 0, 30 + 4 * 0.5 / 3, flyingLitres},
+      {"settings cost nothing off a flying lap", LapTypeQualOut, 0, 8, 1, 10, driverAgroMedium, 0, 37, flyingLitres / 3},
+      {"option tyre", LapTypeQualFlying, 5, 5, 2, 10, driverAgroMedium, 0, 30 - 0.3, flyingLitres},
+      {"tyre wear", LapTypeQualFlying, 5, 5, 3, 10, driverAgroMedium, 0, 30.5, flyingLitres},
+      {"fuel weight", LapTypeQualFlying, 5, 5, 1, 10, driverAgroMedium, 30, 30.4, flyingLitres},
+      {"car", LapTypeQualFlying, 5, 5, 1, 8, driverAgroMedium, 0, 30 + 0.2 * 2.5 / 3, flyingLitres},
+      {"low aggression", LapTypeQualFlying, 5, 5, 1, 10, driverAgroLow, 0, 30 + 1.0 / 6, flyingLitres * 0.6},
+      {"high aggression", LapTypeQualFlying, 5, 5, 1, 10, driverAgroHigh, 0, 30 - 1.0 / 6, flyingLitres * 1.5},
+  };
+  for (const Case& c : cases) {
+    team().Score = c.teamScore;
+    SectorTimeParams p;
+    p.LapType = c.lapType;
+    p.FWing = c.fWing;
+    p.RWing = c.rWing;
+    p.TyreSetIndex = c.set;
+    p.TeamNum = theSeason.TeamNum;
+    p.DriverNum = 2;
+    p.DriverAgro = c.agro;
+    p.RaceNum = theSeason.RaceIndex;
+    p.FuelCurr = c.fuel;
+    p.SectorIndex = 1;
+    const auto t = getSectorTime(p);
+    ASSERT_TRUE(t) << c.term;
+    EXPECT_NEAR(t->frames, c.seconds * 30, 1e-6) << c.term;
+    EXPECT_NEAR(t->fuelUsed, c.litres, 1e-9) << c.term;
+  }
+  // The fuel upgrade takes an eighth off; a circuit without the sector's reference gives no time.
+  team().Score = 10;
+  team().Upgrades[3].UpgradeValue = 2;
+  SectorTimeParams p;
+  p.TeamNum = theSeason.TeamNum;
+  p.DriverNum = 2;
+  p.RaceNum = theSeason.RaceIndex;
+  p.SectorIndex = 1;
+  p.TyreSetIndex = 99;  // a set the driver does not have counts as new
+  ASSERT_TRUE(getSectorTime(p));
+  EXPECT_NEAR(getSectorTime(p)->fuelUsed, flyingLitres * 0.875, 1e-9);
+  EXPECT_NEAR(getSectorTime(p)->frames, 900, 1e-6);
+  r.Sector[1].reset();
+  EXPECT_FALSE(getSectorTime(p));
+}
+
+TEST_F(QualModel, TyreSetWearsByTheSectorsTheClockHasReached) {
+  CalendarRace& r = race();
+  r.PrimeDegRate = 0.3;
+  r.OptionDegRate = 0.6;
+  auto& sets = objQual.TyreSet[teamID][1];
+  sets.push_back({0, 1, r.PrimeTyreIndex, 0.5, 2, r.ID});
+  sets.push_back({0, 1, r.OptionTyreIndex, 0, 0, r.ID});
+  sets.push_back({0, 1, r.QualiTyreIndex, 0, 0, r.ID});
+  addRun(1, 1, 100, {lap(LapTypeQualOut, 100, 100), lap(LapTypeQualFlying, 400, 100)}, 1);
+  addRun(1, 1, 2000, {lap(LapTypeQualFlying, 2000, 100)}, 2);
+  addRun(1, 1, 3000, {lap(LapTypeQualFlying, 3000, 100)}, 3);
+  struct Case {
+    const char* what;
+    int set;
+    double clock, wear;
+    int laps;
+  };
+  const Case cases[] = {
+      {"before the first sector: as stored", 1, 50, 0.5, 2},
+      {"out lap sector 1: a ninth of the rate", 1, 150, 0.5 + 0.3 / 9, 2},
+      {"whole out lap: a third, no lap", 1, 399, 0.5 + 0.1, 2},
+      {"flying lap in its third sector: counted complete", 1, 650, 0.5 + 0.1 + 0.3, 3},
+      {"option compound: the option rate", 2, 5000, 0.6, 1},
+      {"qualifying compound: the prime rate", 3, 5000, 0.3, 1},
+  };
+  for (const Case& c : cases) {
+    const TyreSetStatus s = getTyreSetStatus(objQual, teamID, 1, c.set, c.clock);
+    EXPECT_NEAR(s.wear, c.wear, 1e-9) << c.what;
+    EXPECT_EQ(s.laps, c.laps) << c.what;
+  }
+  team().Upgrades[2].UpgradeValue = 1;
+  EXPECT_NEAR(getTyreSetStatus(objQual, teamID, 1, 2, 5000).wear, 0.6 * 7 / 8, 1e-9) << "the tyre upgrade takes an eighth off";
+  EXPECT_EQ(getTyreSetStatus(objQual, teamID, 1, 9, 5000).wear, 0) << "a missing set counts as new";
+}
+
+TEST_F(QualModel, RadioMessagesAreListedOncePerTextAndRank) {
+  addRun(1, 1, 0, {lap(LapTypeQualFlying, 0, 100)});
+  for (int i = 0; i < 2; ++i) addQualRadioMessage(objQual, teamID, 1, 1, 1, 2, "Tyres feel good", 80);
+  addQualRadioMessage(objQual, teamID, 1, 1, 1, 2, "Tyres feel good", 90);
+  EXPECT_EQ(objQual.Activity[teamID][1][1].Lap[1].Sector[2].RadioMessage.size(), 2u);
+}
+
+}  // namespace
