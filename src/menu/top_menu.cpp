@@ -27,6 +27,9 @@ namespace {
 float titleBarHeight() { return 46 + virtualTopInset; }
 float bandHeight() { return 180 + (device.isVeryTall ? 30 : 0); }
 float bandTop() { return screenBottom() - bandHeight(); }
+constexpr float kNewSeasonHalfHeight = 15;
+// With a season unfinished the new-season control stands just above the band.
+float newSeasonAboveBandY() { return bandTop() - 20; }
 
 void markIntroSeen() {
   if (thePlayer.HasSeenIntro != 0) return;
@@ -154,11 +157,11 @@ void buildTestOffer(MainMenuRecord& m) {
 void buildNewSeasonControl(MainMenuRecord& m, pf::Group* g) {
   m.MenuButtonNewGroup = pf::newGroup(g);
   pf::Group* ng = m.MenuButtonNewGroup.get();
-  m.MenuButtonNew = pf::newRect(ng, -150, -15, 300, 30);
+  m.MenuButtonNew = pf::newRect(ng, -150, -kNewSeasonHalfHeight, 300, 2 * kNewSeasonHalfHeight);
   m.MenuButtonNew->name = "MenuButtonNew";
   m.MenuButtonNew->alpha = 0;
   m.MenuButtonNew->isHitTestable = true;  // an invisible hit area; its group hides it
-  for (float y : {-15.0f, 15.0f}) {
+  for (float y : {-kNewSeasonHalfHeight, kNewSeasonHalfHeight}) {
     auto line = pf::newRect(ng, -150, y, 300, 1);
     setFill(line, kMidGrey);
   }
@@ -183,15 +186,28 @@ void buildContinue(MainMenuRecord& m) {
   m.Car.yContinueHome = bottom - 95;
 }
 
+float historyTop() { return screenTop() + titleBarHeight() + 80; }
+
+// The history reaches down to the bottom controls: the band, or the new-season
+// control standing just above it while a season is unfinished.
+void fitHistoryArea(MainMenuRecord& m, bool newSeasonAboveBand) {
+  auto* area = m.SeasonHistoryBgRect.get();
+  if (!area) return;
+  const float top = historyTop() + 20;
+  const float bottom = newSeasonAboveBand ? newSeasonAboveBandY() - kNewSeasonHalfHeight - 2 : bandTop() - 2;
+  const float room = std::max(60.0f, bottom - top);
+  area->height = device.isVeryTall ? std::min(218.0f, room) : room;
+}
+
 void buildHistoryArea(MainMenuRecord& m, pf::Group* g) {
-  const float top = screenTop() + titleBarHeight() + 80;
+  const float top = historyTop();
   m.SeasonHistoryTxt = menuText(g, getText("TopMenu:17"), screenLeft() + 10, top, font.bold, 12, 250);
   m.SeasonHistoryTxt->setFillColor(40, 40, 40);
   m.SeasonHistoryLine = pf::newRect(g, screenLeft(), top + 18, screenWidth(), 1);
   setFill(m.SeasonHistoryLine, kMidGrey);
-  const float h = device.isVeryTall ? 218 : std::max(60.0f, bandTop() - (top + 20) - 2);
-  m.SeasonHistoryBgRect = pf::newRect(g, screenLeft(), top + 20, screenWidth(), h);
+  m.SeasonHistoryBgRect = pf::newRect(g, screenLeft(), top + 20, screenWidth(), 60);
   setFill(m.SeasonHistoryBgRect, kWhite);
+  fitHistoryArea(m, false);
 }
 
 void buildGameNetworkLabels(MainMenuRecord& m, pf::Group* g, float left, float top) {
@@ -336,8 +352,12 @@ void refreshTopMenu(MainMenuRecord& m) {
   setVisible(m.SeasonHistoryTxt, false);
   setVisible(m.SeasonHistoryLine, false);
   setVisible(m.SeasonHistoryBgRect, false);
-  auto showHistory = [&m] {
+  auto showHistory = [&m, &season] {
+    fitHistoryArea(m, season.has_value());
     buildSeasonHistoryScroll(m.ContinueScreenGroup.get(), m);
+    // The scroll is made afresh above everything of the screen; the new-season
+    // control must stay above it, or the scroll takes its taps.
+    if (auto* g = m.MenuButtonNewGroup.get()) g->toFront();
     setVisible(m.SeasonHistoryTxt, true);
     setVisible(m.SeasonHistoryLine, true);
     setVisible(m.SeasonHistoryBgRect, true);
@@ -363,7 +383,7 @@ void refreshTopMenu(MainMenuRecord& m) {
       m.Car.ContinueSprite->xScale = m.Car.ContinueSprite->yScale = 0.6f;
     }
     setVisible(m.WelcomeScreenGroup, false);
-    placeNewSeasonControl(m, bandTop() - 20);
+    placeNewSeasonControl(m, newSeasonAboveBandY());
     m.WarnUser = true;
     setVisible(m.DefaultButtonBg, true);
     setVisible(m.MenuButtonContinue, true);
