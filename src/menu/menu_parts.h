@@ -88,6 +88,9 @@ inline constexpr pf::Color kDarkGrey{70, 70, 70, 255};
 inline constexpr pf::Color kOrange{240, 140, 20, 255};
 inline constexpr pf::Color kWhite{255, 255, 255, 255};
 inline constexpr pf::Color kBlack{0, 0, 0, 255};
+// The championship tables: the player's row and the others.
+inline constexpr pf::Color kChampsMineGrey{102, 102, 102, 255};
+inline constexpr pf::Color kChampsOtherGrey{161, 161, 161, 255};
 
 // ---- The menu's run-time state ----
 // The season year the offer list shows; the year buttons change it for the run.

@@ -384,6 +384,15 @@ void refreshSeasonMenu(MainMenuRecord& m) {
   setText(m.WorldChampsValueTxt, m.WorldChampsScrollType == WorldChampsScrollTypeDriver ? championshipValue() : "");
 }
 
+namespace {
+// The player's row (his own or his team's) white on dark grey, the others black on light grey.
+void paintChampsRow(ChampsRow& r, bool mine) {
+  setFill(r.BgRect, mine ? kChampsMineGrey : kChampsOtherGrey);
+  setAlpha(r.BgRect, 1.0f);
+  for (auto* t : {&r.PositionTxt, &r.NameTxt, &r.PointsTxt}) setFill(*t, mine ? kWhite : kBlack);
+}
+}  // namespace
+
 bool showChampionshipTables() {
   MainMenuRecord& m = objMainMenu;
   const int year = theSeason.YearID;
@@ -396,14 +405,14 @@ bool showChampionshipTables() {
     const WorldChampsEntry& e = theSeason.WorldChamps[k];
     const bool mine = e.TeamID == theSeason.TeamID && e.DriverIndex == theSeason.DriverNum;
     const TeamRecord* team = teamOf(year, e.TeamID);
-    std::string name = mine ? thePlayer.Name
+    // The player goes by his surname, as every other driver of the table does.
+    std::string name = mine ? getNameShort(thePlayer.Name)
                             : (team && team->TeamMember.has(e.DriverIndex) ? team->TeamMember[e.DriverIndex].NameShort
                                                                            : std::string());
     setText(r.PositionTxt, std::to_string(k));
     setFittedText(r.NameTxt, name, kNameWidth);
     setText(r.PointsTxt, std::to_string(e.Points));
-    setFill(r.BgRect, mine ? kMenuBlue : kWhite);
-    setAlpha(r.BgRect, mine ? 0.5f : 0.3f);
+    paintChampsRow(r, mine);
   }
   for (int k = 1; k <= m.WorldChampsDisplayManu.size(); ++k) {
     ChampsRow& r = m.WorldChampsDisplayManu[k];
@@ -422,20 +431,19 @@ bool showChampionshipTables() {
         list += "\n" + getText(upgradeNameKey(s));
       }
     r.TeamID = e.ID;
-    r.teamInfoTitle = e.Name;
-    r.teamInfoString = list.empty() ? "" : "\n" + list;
+    r.teamInfoTitle = e.Name + " " + getText("MenuDialog:25");
+    r.teamInfoString = list.empty() ? "\nNo innovation" : list;
     setText(r.PositionTxt, std::to_string(k));
     setFittedText(r.NameTxt, e.Name, kNameWidth - 14);
     setText(r.PointsTxt, std::to_string(e.Points));
     setVisible(r.UpgradeIndicator, running > 0);
     setVisible(r.UpgradeCount, running > 0);
-    setText(r.UpgradeCount, std::to_string(running));
-    const bool mine = e.ID == theSeason.TeamID;
-    setFill(r.BgRect, mine ? kMenuBlue : kWhite);
-    setAlpha(r.BgRect, mine ? 0.5f : 0.3f);
+    setText(r.UpgradeCount, running > 0 ? std::to_string(running) : std::string());
+    paintChampsRow(r, e.ID == theSeason.TeamID);
   }
+  // Both tables open at their middle, where a player in mid-field stands.
   for (auto* v : {&m.WorldChampsScrollDriver, &m.WorldChampsScrollManu})
-    if (auto* view = v->get()) view->scrollToPosition(std::nullopt, 0, 0);
+    if (auto* view = v->get()) view->scrollToPosition(std::nullopt, -view->content()->contentBounds().h / 2 + 8, 0);
   return true;
 }
 

@@ -4,6 +4,7 @@
 // menu's next race, and the hand-over to the race that runs once.
 #include "menu/menu_parts.h"
 #include "menu_fixture.h"
+#include "race/standings.h"
 
 namespace {
 
@@ -303,6 +304,64 @@ TEST_F(MenuLife, ChampionshipHeadingTogglesTheTables) {
   ASSERT_TRUE(tap("WorldChampsLabel"));
   EXPECT_EQ(text(objMainMenu.WorldChampsLabelTxt), getText("MainMenu:07"));
   EXPECT_TRUE(objMainMenu.WorldChampsScrollDriver->isVisible);
+}
+
+// The season menu's two tables after a refresh: the player by his surname (a name
+// without a blank whole), his rows white on dark grey (102, 102, 102) and the
+// others black on light grey (161, 161, 161); a team's info titled with its name and
+// "MenuDialog:25", one line per upgrade or "No innovation", and its upgrade count.
+TEST_F(MenuLife, ChampionshipTablesShowTheirRowsAsTheGameDescribesThem) {
+  const pf::Color mineGrey{102, 102, 102, 255}, otherGrey{161, 161, 161, 255};
+  const pf::Color white{255, 255, 255, 255}, black{0, 0, 0, 255};
+  for (const char* name : {"Ann O'Hara", "Ostrevan"}) {
+    SCOPED_TRACE(name);
+    thePlayer.Name = name;
+    signWith(7, 5);
+    for (int k = 1; k <= 4; ++k) playerTeam().Upgrades[k].UpgradeValue = 5;
+    showSeasonMenu();
+    const int me = playerStanding(standingTypeDriver);
+    ASSERT_GT(me, 0);
+    const ChampsRow& mine = objMainMenu.WorldChampsDisplay[me];
+    EXPECT_EQ(text(mine.NameTxt), std::string(name) == "Ostrevan" ? "Ostrevan" : "O'Hara");
+    const ChampsRow& other = objMainMenu.WorldChampsDisplay[me == 1 ? 2 : 1];
+    EXPECT_EQ(mine.BgRect->fill, mineGrey);
+    EXPECT_EQ(mine.NameTxt->fill, white);
+    EXPECT_EQ(mine.PointsTxt->fill, white);
+    EXPECT_EQ(other.BgRect->fill, otherGrey);
+    EXPECT_EQ(other.NameTxt->fill, black);
+    EXPECT_FLOAT_EQ(mine.BgRect->alpha, 1.0f);
+    // The table opens at minus half its content height plus 8.
+    const pf::ScrollView& drivers = *objMainMenu.WorldChampsScrollDriver;
+    EXPECT_FLOAT_EQ(drivers.getContentPosition().y,
+                    std::max(drivers.minContentPosition().y, -drivers.content()->contentBounds().h / 2 + 8));
+
+    bool sawBare = false;
+    for (const ChampsRow& row : objMainMenu.WorldChampsDisplayManu) {
+      if (row.TeamID == 0) continue;
+      const TeamRecord& team = theTeams[7][row.TeamID];
+      EXPECT_EQ(row.teamInfoTitle, team.TeamName + " " + getText("MenuDialog:25"));
+      if (row.TeamID == theSeason.TeamID) {
+        EXPECT_EQ(row.teamInfoString, "\n" + getText("MainMenu:08") + "\n" + getText("MainMenu:09") + "\n" +
+                                          getText("MainMenu:10") + "\n" + getText("MainMenu:11"));
+        EXPECT_EQ(text(row.UpgradeCount), "4");
+        EXPECT_TRUE(row.UpgradeIndicator->isVisible);
+        EXPECT_EQ(row.BgRect->fill, mineGrey);
+        EXPECT_EQ(row.NameTxt->fill, white);
+      } else {
+        EXPECT_EQ(row.BgRect->fill, otherGrey);
+        bool any = false;
+        for (int k = 1; k <= 4; ++k) any = any || team.Upgrades[k].UpgradeValue > 0;
+        if (!any) {
+          sawBare = true;
+          EXPECT_EQ(row.teamInfoString, "\nNo innovation");
+          EXPECT_FALSE(row.UpgradeIndicator->isVisible);
+          EXPECT_EQ(text(row.UpgradeCount), "");
+        }
+      }
+    }
+    EXPECT_TRUE(sawBare);
+    hideMainMenu();
+  }
 }
 
 }  // namespace
