@@ -172,13 +172,19 @@ void setShrunkText(const pf::Ref<pf::TextObject>& t, const std::string& text, fl
                    float size, float minSize) {
   auto* o = t.get();
   if (!o) return;
+  // Japanese breaks anywhere, so a wrap must not leave a character or two alone on
+  // its last line: such a text is shrunk further instead.
+  const bool spaced = text.find(' ') != std::string::npos;
+  auto wrapsWell = [&](float s) {
+    const auto lines = pf::wrapText(o->font, s, text, maxWidth);
+    if (static_cast<int>(lines.size()) > maxLines || !wordsFit(*o, text, s, maxWidth)) return false;
+    return spaced || pf::textMeasurer().width(o->font, s, lines.back()) >=
+                         0.5f * pf::textMeasurer().width(o->font, s, lines.front());
+  };
   float s = size;
   for (; s > minSize; s -= 0.5f) {
-    const bool oneLine = pf::textMeasurer().width(o->font, s, text) <= maxWidth;
-    if (oneLine) break;
-    if (maxLines > 1 && wordsFit(*o, text, s, maxWidth) &&
-        static_cast<int>(pf::wrapText(o->font, s, text, maxWidth).size()) <= maxLines)
-      break;
+    if (pf::textMeasurer().width(o->font, s, text) <= maxWidth) break;
+    if (maxLines > 1 && wrapsWell(s)) break;
   }
   o->setFont(o->font, std::max(s, minSize));
   // Wrapping only where one line does not hold it, so a short text keeps its own width.

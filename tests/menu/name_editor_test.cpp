@@ -5,6 +5,7 @@
 #include "menu/menu_parts.h"
 #include "menu_fixture.h"
 #include "online/cloud_client.h"
+#include "shell/utilities.h"
 
 namespace {
 
@@ -296,6 +297,30 @@ TEST_F(Editor, AStoreTheDatabaseRefusesChangesNeitherTheFileNorTheMemory) {
     EXPECT_EQ(theSeason.WorldChamps[i].TeamID, champsBefore[i].TeamID);
   }
   EXPECT_FALSE(dialogOpen());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Editor, LeavingTheMenuWithAnEntryOrThePickerOpenClosesThem) {
+  thePlayer.Language = "en";
+  userAckVersion = true;  // the top menu asks nothing
+  for (const char* opener : {"EditorTeam2", "EditorSwap2_1"}) {
+    SCOPED_TRACE(opener);
+    myGameStatus = gameStatusMainMenu;
+    showMainMenu();
+    openEditor();
+    ASSERT_TRUE(tap(opener));
+    ASSERT_TRUE(editTxtObject || swapDriverPicker);
+    onKeyEvent("up", "back");
+    EXPECT_EQ(myGameStatus, gameStatusMainMenuTop);
+    EXPECT_FALSE(dialogOpen());
+    EXPECT_FALSE(editTxtObject);
+    EXPECT_FALSE(editTxtBlocker);
+    EXPECT_FALSE(swapDriverPicker);
+    EXPECT_FALSE(pf::findByName("EditDimLayer"));
+  }
 }
 
 }  // namespace
