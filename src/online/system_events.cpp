@@ -5,6 +5,7 @@
 #include "online/notifications.h"
 #include "platform/alert.h"
 #include "platform/log.h"
+#include "race/qual_record.h"
 #include "platform/services.h"
 #include "shell/career_records.h"
 #include "shell/constants.h"
@@ -45,6 +46,9 @@ bool onSystemEvent(const std::string& eventType) {
   } else if (eventType == "applicationExit") {
     pf::log("Application exit");
     scheduleReminderNotifications();
+    // The qualifying maps' car movers run on the engine's timers: they stop while the
+    // engine is still there.
+    resetQualRecord();
     closeDB();
     marketingOnSystemEvent(eventType);
   }

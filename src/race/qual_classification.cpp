@@ -262,6 +262,10 @@ void updateQualStandings() {
     setFillOf(row->PosIndicator, 0, 0, 0);
   }
   std::stable_sort(list.begin(), list.end(), qualOrderBefore);
+  if (const int me = playerQualStanding()) {
+    objQual.Position.Num = me;
+    setTextOf(objQual.Position.DisplayTxt, std::to_string(me));
+  }
 }
 
 int playerQualStanding() {

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/clock.h"
+#include "race/qual_record.h"
 #include "race/race_text.h"
 #include "race/standings.h"
 #include "race/widget_access.h"
@@ -30,12 +31,11 @@ void movePane(TickerRow& row) {
   pane->x = stepTowards(pane->x, target, 1);
 }
 
-}  // namespace
-
-bool processVTicker(RaceSimulatorRecord& screen) {
-  const bool beforeStart = myGameStatus == gameStatusRace && screen.Laps.Curr == 0;
-  for (int i = 1; i <= screen.Standings.size(); ++i) {
-    const int key = screen.Standings[i].OriginalIndex;
+// Moves every row towards its place in the order of a standings list.
+template <class Entries>
+void placeTickerRows(RaceSimulatorRecord& screen, const Entries& standings, bool beforeStart) {
+  for (int i = 1; i <= standings.size(); ++i) {
+    const int key = standings.items()[size_t(i - 1)].OriginalIndex;
     if (!screen.TickerV.has(key)) continue;
     TickerRow& row = screen.TickerV[key];
     auto* g = row.Group.get();
@@ -54,6 +54,14 @@ bool processVTicker(RaceSimulatorRecord& screen) {
     }
     movePane(row);
   }
+}
+
+}  // namespace
+
+bool processVTicker(RaceSimulatorRecord& screen) {
+  // The qualifying screen's rows follow the qualifying order.
+  if (&screen == static_cast<RaceSimulatorRecord*>(&objQual)) placeTickerRows(screen, objQual.Standings, false);
+  else placeTickerRows(screen, screen.Standings, myGameStatus == gameStatusRace && screen.Laps.Curr == 0);
   return true;
 }
 

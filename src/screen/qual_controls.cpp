@@ -198,8 +198,10 @@ bool updateTyreBox(RaceSimulatorRecord& rec) {
   setSequenceOf(objQual.Tyre.Sprite, std::to_string(set->TyreTypeIndex));
   const std::string name = theTyreTypes.has(set->TyreTypeIndex) ? theTyreTypes[set->TyreTypeIndex].Name : "";
   setTextOf(objQual.Tyre.NameDisplayTxt, name + " " + std::to_string(set->SetNum));
-  setTextOf(objQual.Tyre.StatusDisplayTxt,
-            getTyreStatus(theSeason.TeamID, theSeason.DriverNum, objQual.Tyre.TyreSetIndex));
+  const int laps = getTyreSetStatus(objQual, theSeason.TeamID, theSeason.DriverNum, objQual.Tyre.TyreSetIndex,
+                                    objQual.Time.Value)
+                       .laps;
+  setTextOf(objQual.Tyre.StatusDisplayTxt, laps == 0 ? "New" : std::to_string(laps) + (laps == 1 ? " lap" : " laps"));
   return true;
 }
 

@@ -6,6 +6,7 @@
 
 #include "caranim/car_animator.h"
 #include "events/event_services.h"
+#include "platform/log.h"
 #include "race/qualifying.h"
 #include "race/widget_access.h"
 #include "screen/qual_screen.h"
@@ -35,93 +36,118 @@ pf::Ref<T> takeOver(pf::Ref<T>& field) {
   return out;
 }
 
-std::shared_ptr<CarAnimator> carAnimation(pf::Group& group, const pf::DisplayObject* track, int raceIndex,
-                                          const char* suffix, float scale) {
+// The paths are drawn for a picture 128 wide ("-128") or 0.7 of that ("-small"); the
+// cars' group lies over the circuit picture scaled to the picture's own size.
+std::shared_ptr<CarAnimator> carAnimation(pf::Group& view, const pf::DisplayObject* track, int raceIndex,
+                                          const char* suffix, float pathScale) {
   const auto& races = theRaces[theSeason.YearID];
   if (!races.has(raceIndex) || !track) return nullptr;
   auto path = pathModule.start(std::to_string(races.items()[size_t(raceIndex - 1)].ID) + suffix);
-  if (!path) return nullptr;  // a circuit without a stored path: the view shows no cars
+  if (!path || path->points.empty()) {
+    pf::log("Error: Could not locate track");
+    return nullptr;  // a circuit without a stored path: the view shows no cars
+  }
   const pf::Box b = track->contentBounds();
-  return CarAnimator::init(group, *path, {b.x, b.y}, scale, theSeason.YearID, [] { return objQual.Time.Value; });
+  auto cars = pf::newGroup(&view);
+  cars->x = b.x;
+  cars->y = b.y;
+  const float s = b.w / 128 / pathScale;
+  cars->xScale = cars->yScale = s;
+  const pf::Point first{float(path->points[0].x), float(path->points[0].y)};
+  return CarAnimator::init(*cars, *path, first, 0.25f, theSeason.YearID, [] { return objQual.Time.Value; });
 }
 
-void buildSetupView(QualSimulatorRecord& q, pf::Group& view, int raceIndex, float left, float top, float bottom,
-                    const SheetInfo&) {
-  const float colW = virtualZeroX + virtualWidth - left, cx = left + colW / 2;
+// Scales a builder's group about a point, which stays where it was.
+void scaleAbout(pf::Group& g, float s, float cx, float cy) {
+  g.xScale = g.yScale = s;
+  g.x = cx * (1 - s);
+  g.y = cy * (1 - s);
+}
+
+// Setup view: the small circuit and the car side by side, the sliders under the
+// circuit with the feedback list beside them, Start Run beside the tyre box.
+void buildSetupView(QualSimulatorRecord& q, pf::Group& view, int raceIndex, float left, float top, float bottom) {
+  const float colW = virtualZeroX + virtualWidth - left;
+  const float leftX = left + colW / 4, rightX = left + colW * 3 / 4;
   buildSimulatorTrackSprite(view, q, raceIndex, left + 110, top + 40, trackSizeSml);
   q.QualSetupObj.TrackSprite = takeOver(q.TrackSprite);
-  q.QualSetupObj.carAnim = carAnimation(view, q.QualSetupObj.TrackSprite.get(), raceIndex, "-small", 0.8f);
+  q.QualSetupObj.carAnim = carAnimation(view, q.QualSetupObj.TrackSprite.get(), raceIndex, "-small", 0.7f);
   auto car = pf::newGroup(&view);
-  buildSimulatorCarSprite(*car, q, cx + 52, top + 40, carSizeXL);
-  if (!device.isTall) car->scale(0.7f, 0.7f), car->x = (cx + 52) * 0.3f, car->y = (top + 40) * 0.3f;
-  float y = top + 100;
+  buildSimulatorCarSprite(*car, q, rightX, top + 40, carSizeXL);
+  // The picture is 212 wide: beside the circuit it takes half the column.
+  scaleAbout(*car, std::min(device.isTall ? 0.7f : 0.55f, colW / 2 / 212), rightX, top + 40);
+  float y = top + 116;
   for (auto [slider, caption, type] : {std::tuple{&q.RWingCtrl, "Rear Wing", sliderTypeAdjustment},
                                        std::tuple{&q.FWingCtrl, "Front Wing", sliderTypeAdjustment},
                                        std::tuple{&q.TyrePresCtrl, "Pressure", sliderTypeLowHigh}}) {
     slider->Group = pf::newGroup(&view);
-    buildSimulatorSliderControl(*slider->Group, *slider, cx, y, kSliderW, kSliderH, caption, type);
-    y += kSliderH + 18;
+    buildSimulatorSliderControl(*slider->Group, *slider, leftX, y, kSliderW, kSliderH, caption, type);
+    y += kSliderH + 12;
   }
-  // The feedback box beside the tyre box, Start Run along the bottom.
   QualViewRecord& s = q.QualSetupObj;
-  s.FeedbackX = cx + colW / 4;
-  s.FeedbackY = std::min(bottom - 110, y + 60);
+  s.FeedbackX = rightX;
+  s.FeedbackY = top + 144;
   s.Feedback = pf::newGroup(&view);
   auto frame = centredRect(s.Feedback.get(), s.FeedbackX, s.FeedbackY, s.FeedbackWidth, s.FeedbackWidth);
   frame->alpha = 0.1f;
-  centredText(s.Feedback.get(), getText("TopMenu:18"), s.FeedbackX, s.FeedbackY - s.FeedbackWidth / 2 - 8,
+  centredText(s.Feedback.get(), getText("TopMenu:18"), s.FeedbackX, s.FeedbackY - s.FeedbackWidth / 2 - 7,
               font.normal, 10, {255, 255, 255, 255});
   s.StartRun = pf::newGroup(&view);
-  auto button = centredRect(s.StartRun.get(), cx, bottom - 24, colW - 16, 36);
+  const float runY = std::min(bottom - 20, top + 236);
+  auto button = centredRect(s.StartRun.get(), rightX, runY, colW / 2 - 8, 36);
   button->setFillColor(40, 160, 60);
   button->name = "StartRun";
-  centredText(s.StartRun.get(), "Start Run", cx, bottom - 24, font.bold, 16, {255, 255, 255, 255});
+  centredText(s.StartRun.get(), "Start Run", rightX, runY, font.bold, 15, {255, 255, 255, 255});
   onRelease(button.get(), [] { pressStartRun(); });
 }
 
+// Run view: the large circuit with the car and its wings beside it, the lap and
+// sector texts, the radio strip, the dial beside the tyre box and the fuel bar.
 void buildRunView(QualSimulatorRecord& q, pf::Group& view, int raceIndex, float left, float top, float bottom,
                   const SheetInfo& dial) {
   QualViewRecord& r = q.QualRunObj;
   const float colW = virtualZeroX + virtualWidth - left, cx = left + colW / 2;
-  const float trackRight = left + 64 * 1.2f + 64 * 1.2f + 4;
-  buildSimulatorTrackSprite(view, q, raceIndex, trackRight, top + 55, trackSizeReg);
+  const float trackRight = left + 2 + 128 * 1.2f;
+  const float trackY = top + 60;
+  buildSimulatorTrackSprite(view, q, raceIndex, trackRight, trackY, trackSizeReg);
   r.TrackSprite = takeOver(q.TrackSprite);
-  // The sector highlights: tinted copies of the circuit, one shown at a time.
-  const int colours[3][3] = {{255, 80, 80}, {80, 200, 80}, {80, 140, 255}};
-  pf::Ref<pf::DisplayObject>* highlights[] = {&r.TrackSpriteS1, &r.TrackSpriteS2, &r.TrackSpriteS3};
-  for (int s = 0; s < 3; ++s) {
-    buildSimulatorTrackSprite(view, q, raceIndex, trackRight, top + 55, trackSizeReg);
-    *highlights[s] = takeOver(q.TrackSprite);
-    if (auto* h = highlights[s]->get()) {
-      h->setFillColor(colours[s][0], colours[s][1], colours[s][2]);
-      h->alpha = 0.6f;
-      h->isVisible = false;
-    }
-  }
-  r.carAnim = carAnimation(view, r.TrackSprite.get(), raceIndex, "-128", 1.2f);
-  const float labelsY = top + 125;
+  r.carAnim = carAnimation(view, r.TrackSprite.get(), raceIndex, "-128", 1.0f);
+  const float carX = (trackRight + virtualZeroX + virtualWidth) / 2;
+  auto car = pf::newGroup(&view);
+  buildSimulatorCarSprite(*car, q, carX, top + 26, carSizeReg);
+  r.CarSprite = takeOver(q.CarSprite);
+  scaleAbout(*car, 0.8f, carX, top + 26);
+  r.CarLabelFWing = centredText(&view, "FW:", carX, top + 60, font.normal, 10, {255, 255, 255, 255});
+  r.CarLabelRWing = centredText(&view, "RW:", carX, top + 74, font.normal, 10, {255, 255, 255, 255});
+  const float labelsY = top + 130;
   r.TrackStatusLabel = centredText(&view, "Out Lap", cx, labelsY, font.bold, 12, {255, 255, 255, 255});
   const float step = colW / 4;
   pf::Ref<pf::TextObject>* labels[] = {&r.TrackStatusLabelS1, &r.TrackStatusLabelS2, &r.TrackStatusLabelS3,
                                        &r.TrackStatusLabelLap};
-  for (int k = 0; k < 4; ++k)
-    *labels[k] = centredText(&view, k < 3 ? "Sector " + std::to_string(k + 1) + "\n-" : "Lap\n-",
-                             left + step * (float(k) + 0.5f), labelsY + 24, font.normal, 9, {255, 255, 255, 255});
-  buildSimulatorCarSprite(view, q, virtualZeroX + virtualWidth - 50, labelsY + 70, carSizeReg);
-  r.CarSprite = takeOver(q.CarSprite);
-  r.CarLabelFWing = centredText(&view, "FW:", virtualZeroX + virtualWidth - 90, labelsY + 100, font.normal, 9,
-                                {255, 255, 255, 255});
-  r.CarLabelRWing = centredText(&view, "RW:", virtualZeroX + virtualWidth - 30, labelsY + 100, font.normal, 9,
-                                {255, 255, 255, 255});
-  buildSimulatorTurnSprite(view, q, cx, labelsY + 130, simTurnTypeQual);
-  buildSimulatorDriverAgroBox(view, q, cx + colW / 4, bottom - 110, dial);
+  // The current sector's text stands on a highlight, one shown at a time.
+  pf::Ref<pf::DisplayObject>* highlights[] = {&r.TrackSpriteS1, &r.TrackSpriteS2, &r.TrackSpriteS3};
+  for (int k = 0; k < 3; ++k) {
+    auto h = pf::newRoundedRect(&view, left + step * float(k) + 2, labelsY + 8, step - 4, 26, 4);
+    h->setFillColor(251, 176, 59);
+    h->alpha = 0.6f;
+    h->isVisible = false;
+    *highlights[k] = h;
+  }
+  for (int k = 0; k < 4; ++k) {
+    *labels[k] = pf::newText(&view, k < 3 ? "Sector " + std::to_string(k + 1) + "\n-" : "Lap\n-",
+                             left + step * float(k), labelsY + 10, font.normal, 9, step, 0, pf::TextAlign::Center);
+    labels[k]->get()->setFillColor(255, 255, 255);
+  }
+  buildSimulatorTurnSprite(view, q, cx, labelsY + 56, simTurnTypeQual);
+  const float dialX = left + colW * 3 / 4, dialY = bottom - 66;
+  buildSimulatorDriverAgroBox(view, q, dialX, dialY, dial);
+  if (auto* g = q.DriverAgroDial.Group.get()) scaleAbout(*g, 0.7f, dialX, dialY);
   // The fuel bar along the bottom.
-  const float barW = colW - 16, barTop = bottom - 34;
-  centredText(&view, getText("Race:04"), left + 8 + 20, barTop - 8, font.normal, 10, {255, 255, 255, 255});
-  auto frame = pf::newRect(&view, left + 8, barTop, barW, 24);
-  frame->setFillColor(60, 60, 60);
+  const float barW = colW - 16, barTop = bottom - 24;
   r.Fuel.IndicatorLeft = left + 10;
   r.Fuel.IndicatorWidth = barW - 4;
+  auto frame = pf::newRect(&view, left + 8, barTop, barW, 24);
+  frame->setFillColor(60, 60, 60);
   r.Fuel.Indicator = pf::newRect(&view, left + 10, barTop + 2, barW - 4, 20);
   r.Fuel.Indicator->setFillColor(120, 200, 120);
   r.Fuel.DisplayTxt = centredText(&view, "Fuel:XXX%", left + 8 + barW / 2, barTop + 12, font.bold, 11);
@@ -162,12 +188,23 @@ bool buildQualSimulator(int teamID, int raceIndex) {
   SheetInfo tyres = buildSimulatorTyreSpriteSheet();
   SheetInfo dial = buildSimulatorBlueDialSpriteSheet(q);
   const float viewTop = boxY + kCircularBox / 2 + 6;
-  buildSetupView(q, *groupQualSetup, raceIndex, left, viewTop, bottom, tyres);
+  buildSetupView(q, *groupQualSetup, raceIndex, left, viewTop, bottom);
   buildRunView(q, *groupQualRun, raceIndex, left, viewTop, bottom, dial);
-  buildSimulatorTyreBox(g, q, left + colW / 4, std::min(bottom - 110, viewTop + 190), tyres, dial);
+  buildSimulatorTyreBox(g, q, left + colW / 4, std::min(bottom - 68, viewTop + 238), tyres, dial);
+  // A set is shown by its picture, name and laps: the race's wear meter and pit
+  // button have nothing to do here.
+  setVisibleOf(q.Tyre.MeterBg, false);
+  setVisibleOf(q.Tyre.MeterUsage, false);
+  setVisibleOf(q.Tyre.PitButton, false);
+  if (auto* icon = q.Tyre.Sprite.get()) icon->xScale = icon->yScale = 0.8f;
+  if (auto* status = q.Tyre.StatusDisplayTxt.get()) {
+    status->x = left + colW / 4 + 36;
+    status->setFillColor(255, 255, 255);
+  }
+  if (q.Weather.Type.has(q.Weather.CurrentType)) setTextOf(q.Weather.DisplayTxt, q.Weather.Type[q.Weather.CurrentType].DisplayTxt);
 
   buildSimulatorVertTicker(g, q, barH, tyres);
-  buildSimulatorFlag(g, q, left + 40, boxY + kCircularBox / 2 + 10);
+  buildSimulatorFlag(g, q, left + 24, viewTop + 24);
   auto panel = buildSimulatorGenericEvent(q);
   const float px = panel ? panel->x : x0 + w / 2, py = panel ? panel->y : y0 + virtualHeight / 2;
   createEvent(teamID, eventTypeTyre, q, tyres, px, py, 0);

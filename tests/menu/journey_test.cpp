@@ -14,65 +14,21 @@
 #include <sstream>
 #include <string>
 
+#include "../support/program_journey.h"
 #include "online/cloud_client.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-class Journey : public ::testing::Test {
+class Journey : public ProgramJourney {
  protected:
-  void SetUp() override {
-    home_ = fs::temp_directory_path() / ("kv-journey-" + std::to_string(::getpid()));
-    fs::remove_all(home_);
-    fs::create_directories(home_);
-  }
-  void TearDown() override { fs::remove_all(home_); }
-
-  // Runs the game on the script; returns its exit status and keeps its output.
-  int run(const std::string& script, int frames) {
-    const fs::path file = home_ / "journey.txt";
-    std::ofstream(file) << script;
-    const fs::path out = home_ / "out.log";
-    // Under the leak checker, fontconfig's own start-up allocations are not ours to answer for.
-    const fs::path suppressions = home_ / "lsan.supp";
-    std::ofstream(suppressions) << "leak:libfontconfig\n";
-    const std::string cmd = "LSAN_OPTIONS=suppressions=\"" + suppressions.string() + "\" \"" + KELVANOR_BINARY +
-                            "\" --headless --seed 3 --frames " +
-                            std::to_string(frames) + " --home \"" + home_.string() + "\" --script \"" +
-                            file.string() + "\" > \"" + out.string() + "\" 2>&1";
-    const int status = std::system(cmd.c_str());
-    std::ifstream in(out);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    output_ = ss.str();
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  }
-
-  // The first column of the first row of a query on the game's database, as text.
-  std::string value(const std::string& sql) {
-    sqlite3* db = nullptr;
-    std::string result = "<no row>";
-    if (sqlite3_open_v2((home_ / "documents" / "OV.db").c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-      sqlite3_stmt* st = nullptr;
-      if (sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW) {
-        const unsigned char* t = sqlite3_column_text(st, 0);
-        result = t ? reinterpret_cast<const char*>(t) : "<null>";
-      }
-      sqlite3_finalize(st);
-    }
-    sqlite3_close(db);
-    return result;
-  }
-  long long number(const std::string& sql) { return std::atoll(value(sql).c_str()); }
+  Journey() : ProgramJourney("kv-journey") {}
   int occurrences(const std::string& part) const {
     int n = 0;
     for (size_t at = output_.find(part); at != std::string::npos; at = output_.find(part, at + 1)) ++n;
     return n;
   }
-
-  fs::path home_;
-  std::string output_;
 };
 
 // The first run up to the season menu of the first season with the last team in team order.
