@@ -124,7 +124,8 @@ double processFuelUsageAt(int i, bool yellowRate) {
         proposeRadio(raceText("Main:12"), 110, RadioAccept::RankTest);
       } else {
         RadioLine line;
-        line.key("Main:11") << name << " " << raceText("Main:11");
+        // "Main:11" once, before the name: said twice the line read "Out of fuel! X Out of fuel! ".
+        line.key("Main:11") << name;
         proposeRadio(line.str(), 50, RadioAccept::RankTest);
       }
       retireCar(e, objRace.Laps.Curr);

@@ -33,6 +33,11 @@ bool isPolish() { return thePlayer.Language == "pl"; }
 
 }  // namespace
 
+void appendMistake(RadioLine& line, int tenths) {
+  // One tenth takes the singular where the language has one.
+  line.key("Main:23") << " " << tenths << raceText(tenths == 1 ? "Main:69" : "Main:44") << "! ";
+}
+
 bool changeAIAggression(RaceStandingEntry& e, int lap, int laps) {
   // The fuel is read before this lap's burn, so the distance still to drive counts
   // the lap being driven: on the last lap a car still needs that lap's fuel.
@@ -186,7 +191,7 @@ void proposePositionMessages(int before, int lap) {
       line.key("Main:21") << " " << n << " " << raceText(pl && n < 5 ? "Main:58" : "Main:22");
       proposeRadio(line.str(), 50, RadioAccept::SkipShownRankTest);
     } else {
-      if (m == 1) line.key("Main:23") << " " << static_cast<int>(pf::rng().between(1, 10)) << raceText("Main:44") << "! ";
+      if (m == 1) appendMistake(line, static_cast<int>(pf::rng().between(1, 10)));
       else if (m == 2) line.key("Main:24") << " ";
       line.key("Main:25") << " " << n << " " << raceText(pl && n < 5 ? "Main:60" : "Main:26");
       proposeRadio(line.str(), 50, RadioAccept::SkipShownRankTest, sfxHolder.Pass);

@@ -2,6 +2,7 @@
 // and driver strength, aggression, tyres, fuel, upgrades and weather, with AI
 // aggression and pit decisions, punctures, the re-sort and the lap's radio.
 #pragma once
+#include "race/race_text.h"
 
 namespace kv {
 
@@ -18,6 +19,10 @@ PaceBounds paceBounds(int teamScore, int driverScore, int aggression, bool isPla
 // still to drive, from lap 5 on) never raises it. Returns true when it changed.
 struct RaceStandingEntry;
 bool changeAIAggression(RaceStandingEntry& e, int lap, int laps);
+
+// Appends the start of a lost-places radio line that blames a mistake costing this
+// many tenths: "Main:23", the count, its unit (singular for one) and "! ".
+void appendMistake(RadioLine& line, int tenths);
 
 // The lap processing under the green (or white) flag for lap objRace.Laps.Curr.
 void processGreenLap();

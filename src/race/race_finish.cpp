@@ -219,7 +219,8 @@ bool finishRace() {
       addNews(newsTypeAdd, getText("MenuNews:01") + " " + idx + " " + getText("MenuNews:02") + " " + next.Country +
                                " " + getText("MenuNews:03"));
     else
-      addNews(newsTypeAdd, getText("OfferMenu:06") + " " + next.Name + ", " + next.Country + " " +
+      // "OfferMenu:06" carries its own trailing blank.
+      addNews(newsTypeAdd, getText("OfferMenu:06") + next.Name + ", " + next.Country + " " +
                                getText("Race:26") + " " + idx + " " + getText("Race:27"));
   }
   if (upgraded) {

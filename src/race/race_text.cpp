@@ -33,7 +33,7 @@ void clearRaceTextCache() { cache().clear(); }
 
 void warmRaceTextCache() {
   char key[16];
-  for (int n = 2; n <= 68; ++n) {
+  for (int n = 2; n <= 69; ++n) {
     std::snprintf(key, sizeof key, "Main:%02d", n);
     raceText(key);
   }

@@ -172,7 +172,6 @@ bool onKeyEvent(const std::string& phase, const std::string& keyName) {
 }
 
 bool onUnhandledError(const ErrorEvent& event) {
-  // The raw text may carry paths or data; it goes to the log, not on screen.
   pf::log("Unhandled error: " + event.errorMessage);
   static std::vector<int64_t> recent;  // frames of the latest errors
   const int64_t now = pf::currentFrame();
@@ -184,7 +183,7 @@ bool onUnhandledError(const ErrorEvent& event) {
     recent.clear();
     return false;
   }
-  pf::showAlert("Unhandled ERROR", "Something went wrong. The game carries on; the details are in the log.");
+  pf::showAlert("Unhandled ERROR", event.errorMessage, {"OK"});
   return true;
 }
 

@@ -54,8 +54,8 @@ bool onGameNetworkRequestResult(const std::string& resultType);
 // menu (back to the top menu) and in a race (the quit dialog).
 bool onKeyEvent(const std::string& phase, const std::string& keyName);
 
-// Listener of unhandled run-time errors. Logs the error's own text and shows the
-// "Unhandled ERROR" alert with a plain message. Returns true to carry on; false
+// Listener of unhandled run-time errors. Logs the error's own text and shows it in
+// the "Unhandled ERROR" alert with one "OK". Returns true to carry on; false
 // when going on is not safe (out of memory, or the same trouble three times
 // within three seconds, which would only pile up alerts), and the run then ends.
 struct ErrorEvent {

@@ -2,6 +2,9 @@
 // that goes with a pass message.
 #include <gtest/gtest.h>
 
+#include "race/consumables.h"
+#include "race/lap_model.h"
+#include "race/race_context.h"
 #include "race/race_setup.h"
 #include "race/radio.h"
 #include "race_fixture.h"
@@ -83,4 +86,25 @@ TEST_F(Radio, FlyInMovesEightAFrameStopsAtHomeAndWaitsWhileHeld) {
   EXPECT_NE(turn().TimerFlyIn, 0);
   processTurnFlyIn(turn());
   EXPECT_EQ(turn().TimerFlyIn, 0);
+}
+
+// Texts of the radio table that read wrong when built as first written: an AI car
+// out of fuel is named once after "Main:11", and a mistake of one tenth is singular.
+TEST_F(Radio, OutOfFuelAndMistakeLinesReadAsSentences) {
+  RaceStandingEntry& car = objRace.Standings[objRace.Standings.size()];
+  ASSERT_FALSE(isPlayerCar(car));
+  car.FuelAmount = 0.001;
+  turn().NewMessageRank = 0;
+  processFuelUsage(objRace.Standings.size());
+  EXPECT_EQ(turn().NewMessage, "Out of fuel! " + driverOfCar(car).NameShort);
+
+  struct Case {
+    int tenths;
+    const char* text;
+  };
+  for (const Case& c : {Case{1, "Mistake! You lose 1 tenth! "}, Case{7, "Mistake! You lose 7 tenths! "}}) {
+    RadioLine line;
+    appendMistake(line, c.tenths);
+    EXPECT_EQ(line.str(), c.text);
+  }
 }

@@ -136,6 +136,17 @@ TEST_F(Finish, NoNextRaceNewsAfterTheLastRace) {
   EXPECT_EQ(queued, 1);  // the winner's headline only
 }
 
+// While races remain, the next race is announced with one blank after "Next race:".
+TEST_F(Finish, TheNextRaceHeadlineHasOneBlankAfterItsLead) {
+  finishAt(3, 3);
+  const CalendarRace& next = theRaces[7][2];
+  const std::string want = "Next race: " + next.Name + ", " + next.Country + " " + getText("Race:26") + " 2 " +
+                           getText("Race:27");
+  bool found = false;
+  for (const auto& slot : theSeason.NewsPending) found = found || slot.String == want;
+  EXPECT_TRUE(found) << want;
+}
+
 TEST(ResultsGrid, ArrowsPageBetweenTheGridsEnds) {
   // 22 cars fill five columns: -160, -310, -460, -610; 20 cars four: down to -460.
   float x = 0;

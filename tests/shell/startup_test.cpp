@@ -153,12 +153,13 @@ TEST_F(StartupTest, PushMessageShowsTheNotificationAlert) {
   EXPECT_EQ(pf::alertHistory()[0].message, "Race day!");
 }
 
-TEST_F(StartupTest, UnhandledErrorIsLoggedNotShownAndRepeatsStopTheRun) {
-  EXPECT_TRUE(kv::onUnhandledError({"bad index in /home/someone/OV.db"}));
+TEST_F(StartupTest, UnhandledErrorIsShownAndLoggedAndRepeatsStopTheRun) {
+  EXPECT_TRUE(kv::onUnhandledError({"bad index in the standings"}));
   ASSERT_EQ(pf::alertHistory().size(), 1u);
   EXPECT_EQ(pf::alertHistory()[0].title, "Unhandled ERROR");
-  EXPECT_FALSE(contains(pf::alertHistory()[0].message, "OV.db"));
-  EXPECT_TRUE(contains(log(), "bad index in /home/someone/OV.db"));
+  EXPECT_EQ(pf::alertHistory()[0].message, "bad index in the standings");
+  EXPECT_EQ(pf::alertHistory()[0].buttons, std::vector<std::string>{"OK"});
+  EXPECT_TRUE(contains(log(), "bad index in the standings"));
   EXPECT_TRUE(kv::onUnhandledError({"again"}));
   EXPECT_FALSE(kv::onUnhandledError({"and again"}));  // three in three seconds: stop
   EXPECT_FALSE(kv::onUnhandledError({"std::bad_alloc"}));
