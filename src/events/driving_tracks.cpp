@@ -6,6 +6,7 @@
 
 #include "events/driving_parts.h"
 #include "physics/outline_modules.h"
+#include "physics/track_outlines.h"
 #include "platform/log.h"
 #include "race/widget_access.h"
 #include "shell/game_state.h"
@@ -117,6 +118,18 @@ void showTrack(EventRecord& rec, int type, bool night) {
     s->rotation = L.startHeading;
   }
   if (auto* wheel = rec.Wheel.Image.get()) wheel->rotation = L.startHeading;
+}
+
+std::vector<pf::Point> drivingLine(int type) {
+  std::vector<pf::Point> line;
+  const EventRecord* rec = drivingEventOf(type);
+  if (!rec || type == eventTypeAvoid) return line;
+  const TrackLayout L = trackLayoutFor(type, rec->Variant, rec->Circuit18);
+  const tracks::TrackOutline* outline = tracks::findTrackOutline(L.module);
+  if (!outline) return line;
+  const float left = virtualZeroX + L.shiftX, top = visibleBottom() - rec->BgHeight;
+  for (const tracks::Point& p : outline->centre) line.push_back({left + float(p.x), top + float(p.y)});
+  return line;
 }
 
 void trackStep(EventRecord& rec, int type) {

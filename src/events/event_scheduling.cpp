@@ -1,7 +1,7 @@
 // The race schedule: which events the race itself opens, announced on the radio a
-// lap ahead and opened once per lap at the lap's opening instant. Until the driving
-// challenges and the pit-lane limiter exist, the schedule serves team orders and
-// the pit stop, which then opens directly.
+// lap ahead and opened once per lap at the lap's opening instant: the pit sequence
+// (the pit-lane limiter, then the stop), the avoid challenge, the race's chicane
+// or hairpin, and team orders.
 //
 // The opening instant: a frame whose race frame counter is a multiple of
 // (frames per lap - 1). Lap c runs while the counter goes from (c-1) x fpl to
@@ -99,14 +99,45 @@ bool pitStopMayOpen(RaceSimulatorRecord& race, int lap, bool dueNextLapToo) {
   return eventMayOpen(lap);
 }
 
-void openPitStop(RaceSimulatorRecord& race, int lap) {
+namespace {
+// The pit sequence takes the lap: it is recorded, and whatever else was due on it
+// gives way and may be announced again later.
+void takeLapForPitSequence(RaceSimulatorRecord& race, int lap) {
   race.Event[eventTypePitStop].LastTriggered = lap;
-  // Whatever else was due on this lap gives way, and may be announced again later.
   for (int type : {race.DriveChallenge, eventTypeOrders, eventTypeAvoid}) {
     EventRecord* other = recordOf(race, type);
     if (other && type != eventTypePitStop && other->WarningSent == lap && other->NumComplete == 0)
       other->WarningSent = -1;
   }
+}
+
+// A one-off event of the schedule: warned a lap ahead once its conditions hold
+// (past a fraction of the race, the lap after free, not the last laps), opened at
+// the instant of its lap.
+struct ScheduledEvent {
+  int type;
+  double fraction;
+  bool top9Only;  // the avoid challenge wants the player among the first nine
+  const char* warningKey;
+};
+
+void scheduleOneOff(RaceSimulatorRecord& race, const ScheduledEvent& e, int lap, int lapNum, bool free) {
+  EventRecord* rec = recordOf(race, e.type);
+  if (!rec || !rec->Group) return;
+  const bool inTop9 = playerStanding(standingTypeRace) < 10;
+  if (rec->NumComplete == 0 && rec->WarningSent == -1 && (!e.top9Only || inTop9) &&
+      double(lap) / lapNum >= e.fraction && lapNum - lap > 1 && checkEventsClear(lap + 1)) {
+    rec->WarningSent = lap + 1;
+    proposeRadio(raceText(e.warningKey), 100, RadioAccept::Always);
+  } else if (free && rec->WarningSent == lap && rec->NumComplete == 0) {
+    rec->NumComplete += 1;
+    showEvent(e.type, race);
+  }
+}
+}  // namespace
+
+void openPitStop(RaceSimulatorRecord& race, int lap) {
+  takeLapForPitSequence(race, lap);
   showEvent(eventTypePitStop, race);
 }
 
@@ -119,14 +150,27 @@ bool triggerEvent(RaceSimulatorRecord& race, int framesPerLap) {
   const bool instant = race.Timer % (framesPerLap - 1) == 0;
   const bool free = instant && eventMayOpen(lap);
 
-  // Pit sequence. The pit-lane limiter would come first; until it exists the stop opens directly.
+  // Pit sequence: the pit-lane limiter first; its end opens the stop.
   if (instant && pitStopMayOpen(race, lap, false)) {
-    // The limiter's draw is kept (and logged) so the random sequence stays as it will be with the limiter.
+    // The draw decides nothing: it is logged, as the game has always done.
     const int draw = static_cast<int>(pf::rng().between(1, eventPitLimiterChance));
     pf::log("Pit limiter draw " + std::to_string(draw));
     eventPitLimiterChance = 5;
-    openPitStop(race, lap);
+    takeLapForPitSequence(race, lap);
+    showEvent(eventTypePitLimiter, race);
     return true;
+  }
+
+  // The driving challenges, when the player wants them.
+  if (thePlayer.DrivePreference == 1) {
+    const bool circuit18 = currentCalendarRace().ImageIndex == 18;
+    const ScheduledEvent challenges[] = {
+        {eventTypeAvoid, 0.7, true, "Event:90"},
+        {eventTypeChicane, 0.3, false, circuit18 ? "Event:99" : "Event:91"},
+        {eventTypeHairpin, 0.3, false, "Event:92"},
+    };
+    for (const ScheduledEvent& e : challenges)
+      if (e.type == eventTypeAvoid || e.type == race.DriveChallenge) scheduleOneOff(race, e, lap, lapNum, free && currEventType == 0);
   }
 
   // Team orders, whatever the driving preference.
@@ -134,7 +178,7 @@ bool triggerEvent(RaceSimulatorRecord& race, int framesPerLap) {
     if (ordersWarningHolds(race, *orders, lap, lapNum)) {
       orders->WarningSent = lap + 1;
       proposeRadio("MULTI-21", 100, RadioAccept::Always);
-    } else if (free && orders->WarningSent == lap && orders->NumComplete == 0 && orders->Group) {
+    } else if (free && currEventType == 0 && orders->WarningSent == lap && orders->NumComplete == 0 && orders->Group) {
       orders->NumComplete += 1;
       showEvent(eventTypeOrders, race);
     }

@@ -3,6 +3,8 @@
 // open one each frame, closing it, and the race schedule that announces events a
 // lap ahead and opens them. Each event's own work lives in a file of its own.
 #pragma once
+#include <vector>
+
 #include "race/race_record.h"
 #include "screen/screen_services.h"
 
@@ -73,6 +75,11 @@ bool requestPitStop(RaceSimulatorRecord& race, int compound);
 DriverTestRecord createDriverTest(int teamID);
 bool showDriverTest(int teamID);
 bool destroyDriverTest();
+
+// The centre line of a driving event's road in its track group's coordinates, in
+// the direction of driving (what a driver aims along); empty for the avoid road
+// or an event that is not built.
+std::vector<pf::Point> drivingLine(int eventType);
 
 // Pit stop: shows the target on the wheel now served, or ends play after the fourth.
 bool processPitTap(RaceSimulatorRecord& owner);

@@ -10,6 +10,7 @@
 #include "race/race_context.h"
 #include "race/race_record.h"
 #include "race/race_setup.h"
+#include "race/scripted_driver.h"
 #include "race/standings.h"
 #include "race/ticker_dial.h"
 #include "screen/screen_services.h"
@@ -25,6 +26,7 @@ TickProbe* tickProbe = nullptr;
 
 // What the scripted player keeps in mind between frames.
 struct PlayState {
+  ScriptedDriver driver;   // at the wheel of the driving challenges
   int openFor = 0;         // frames the current event has been open
   int targetFor = 0;       // frames the pit stop's target has shown on the wheel now served
   bool dialSet = false;    // the start is made and the dial is set
@@ -35,6 +37,8 @@ struct PlayState {
 // (the tyre choice, the forecast) he cancels once he has read it.
 void playEvent(const ScriptedPlayer& player, PlayState& state) {
   const int type = currEventType;
+  if (type != eventTypeAvoid && type != eventTypeChicane && type != eventTypeHairpin && type != eventTypePitLimiter)
+    state.driver.letGo();
   if (type == 0) {
     state.openFor = state.targetFor = 0;
     return;
@@ -51,6 +55,12 @@ void playEvent(const ScriptedPlayer& player, PlayState& state) {
         state.targetFor = 0;
         pf::tapOn("PitTapper");
       }
+      break;
+    case eventTypeAvoid:
+    case eventTypeChicane:
+    case eventTypeHairpin:
+    case eventTypePitLimiter:
+      state.driver.drive(type);
       break;
     case eventTypeOrders:
       if (state.openFor < player.eventFrames) break;

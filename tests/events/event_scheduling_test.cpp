@@ -35,6 +35,7 @@ class Schedule : public EventRace {
 };
 
 TEST_F(Schedule, TeamOrdersAreAnnouncedOnlyWhenEveryConditionHolds) {
+  thePlayer.DrivePreference = 0;  // the challenges' own warnings aside
   struct Case {
     const char* what;
     int lap;
@@ -98,12 +99,13 @@ TEST_F(Schedule, AnAnnouncedEventOpensOnceAtItsInstantAndNeverUnderAHold) {
 }
 
 TEST_F(Schedule, APitStopOpensAtMostOnceInTwoLapsAndTakesItsLap) {
+  thePlayer.DrivePreference = 0;  // no challenge warned in between
   mateAdjacent(false);
   stop().WarningSent = 20;
   orders().WarningSent = 20;
   atLap(20, true);
   triggerEvent(objRace, 150);
-  ASSERT_EQ(currEventType, eventTypePitStop) << "the pit stop opens directly while there is no limiter";
+  ASSERT_EQ(currEventType, eventTypePitLimiter) << "the pit sequence begins with the limiter";
   EXPECT_EQ(stop().LastTriggered, 20);
   EXPECT_EQ(orders().WarningSent, -1) << "called off, to be announced again";
   hideEvent(objRace);
@@ -118,7 +120,7 @@ TEST_F(Schedule, APitStopOpensAtMostOnceInTwoLapsAndTakesItsLap) {
   stop().WarningSent = 23;
   atLap(23, true);
   triggerEvent(objRace, 150);
-  EXPECT_EQ(currEventType, eventTypePitStop);
+  EXPECT_EQ(currEventType, eventTypePitLimiter);
 }
 
 TEST_F(Schedule, ClosingWithNothingOpenStillReleasesTheRace) {

@@ -8,6 +8,7 @@
 #include "events_fixture.h"
 #include "race/race_context.h"
 #include "race/race_text.h"
+#include "race/scripted_driver.h"
 
 using namespace kv;
 
@@ -21,6 +22,7 @@ struct Opening {
 
 class ScheduledRace : public EventRace {
  protected:
+  ScriptedDriver driver;
   // What the player does between frames.
   void play() {
     switch (currEventType) {
@@ -37,6 +39,7 @@ class ScheduledRace : public EventRace {
         pf::tapOn("PitTapper");
         break;
       default:
+        driver.drive(currEventType);  // the driving challenges and the limiter
         break;
     }
   }
@@ -112,7 +115,7 @@ TEST_F(ScheduledRace, FiftyLapsWithOrdersAPitStopAndTheSafetyCar) {
     openedOn[o.type].push_back(o.lap);
     EXPECT_NE(o.flag, flagStatusYellow) << "event " << o.type << " opened under the yellow flag on lap " << o.lap;
     // Nothing is announced for the last lap; only the player's own call can fall on it.
-    if (o.type != eventTypePitStop) {
+    if (o.type != eventTypePitStop && o.type != eventTypePitLimiter) {
       EXPECT_LT(o.lap, 50) << "event " << o.type << " opened on the last lap";
     }
   }
@@ -130,13 +133,18 @@ TEST_F(ScheduledRace, FiftyLapsWithOrdersAPitStopAndTheSafetyCar) {
   EXPECT_GE(againDue, firstDue + 1);
   EXPECT_EQ(openedOn[eventTypeOrders][0], againDue);
   // The pit stop took the orders' first lap; the late call was made on the last lap,
-  // closed before the finish.
-  ASSERT_EQ(openedOn[eventTypePitStop], (std::vector<int>{firstDue, 50}));
+  // closed before the finish. (A puncture on the way may call one more stop.) Every
+  // stop under the green flag began with the pit-lane limiter on its lap.
+  const std::vector<int>& stops = openedOn[eventTypePitStop];
+  ASSERT_GE(stops.size(), 2u);
+  EXPECT_EQ(stops.front(), firstDue);
+  EXPECT_EQ(stops.back(), 50);
+  EXPECT_EQ(openedOn[eventTypePitLimiter], stops);
   EXPECT_EQ(currEventType, 0);
   ASSERT_GE(warnings[eventTypePitStop].size(), 2u);
   EXPECT_EQ(warnings[eventTypePitStop][0], (std::pair<int, int>{firstWarned, firstDue}));
   EXPECT_EQ(warnings[eventTypePitStop].back(), (std::pair<int, int>{49, 50}));
-  EXPECT_EQ(me().Tyre.NumPitStops, 2);
+  EXPECT_EQ(me().Tyre.NumPitStops, int(stops.size()));
   EXPECT_EQ(objRace.Laps.Actions[firstDue].P, 1);
   EXPECT_EQ(objRace.Laps.Actions[50].P, 1);
 }

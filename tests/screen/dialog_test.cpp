@@ -203,7 +203,7 @@ TEST_F(ScreenDialog, APauseTurnedIntoTheQuitQuestionGivesTheAudioBack) {
 
 // The back key's question lets the race run on, but no event opens under it: a
 // stop due at the lap's opening instant waits for the next lap, and once the
-// question is answered the stop opens and holds the race.
+// question is answered the pit sequence (the limiter first) opens and holds the race.
 TEST_F(ScreenDialog, NoEventOpensUnderTheBackKeyQuestion) {
   startAndGoGreen();
   frames(5);
@@ -218,7 +218,7 @@ TEST_F(ScreenDialog, NoEventOpensUnderTheBackKeyQuestion) {
   EXPECT_EQ(objRace.Event[eventTypePitStop].WarningSent, lap + 2);
   ASSERT_TRUE(pf::tapOn("DialogCancel"));
   EXPECT_FALSE(eventHold);
-  ASSERT_TRUE(runFramesUntil([] { return currEventType == eventTypePitStop; }, 2 * fpl));
+  ASSERT_TRUE(runFramesUntil([] { return currEventType == eventTypePitLimiter; }, 2 * fpl));
   EXPECT_EQ(objRace.Laps.Curr, lap + 2);
   EXPECT_TRUE(eventHold);
 }
