@@ -359,8 +359,12 @@ struct Renderer::Impl {
     }
     // Turned pictures have empty corners around them, which only blending leaves out.
     double angle = std::atan2(m.b, m.a) * 180.0 / M_PI;
-    // Pictures only: a text's texture may be freed and its address reused.
-    if (TurnedTex* t = picture ? turnedPicture(tex, src, w, h, angle, mirrored) : nullptr) {
+    // Pictures only: a text's texture may be freed and its address reused. And only
+    // on whole pixels: a kept turn lands on the pixels a direct one gives only there
+    // (a car held still on screen by a following camera sits between pixels).
+    const bool wholePixels = dst.x == std::floor(dst.x) && dst.y == std::floor(dst.y) && w == std::floor(w) &&
+                             h == std::floor(h);
+    if (TurnedTex* t = picture && wholePixels ? turnedPicture(tex, src, w, h, angle, mirrored) : nullptr) {
       SDL_SetTextureColorMod(t->tex, mod.r, mod.g, mod.b);
       SDL_SetTextureAlphaMod(t->tex, alphaMod);
       SDL_FRect whole{dst.x - t->offsetX, dst.y - t->offsetY, float(t->w), float(t->h)};
