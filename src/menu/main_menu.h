@@ -11,6 +11,9 @@ bool showMainMenu();
 bool hideMainMenu();
 // Opens the menu dialog as the given kind (a menuDialogType value).
 bool showMenuDialog(int type, const std::string& message, int id = 0);
+// The top menu's game-network square after a sign-in: green when signed in, black
+// after a failed one (nothing while no menu exists).
+void showGameNetworkSignIn(bool signedIn);
 // The menu record back to empty (tests, after the stage was reset under it).
 void resetMainMenu();
 

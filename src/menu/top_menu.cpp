@@ -5,6 +5,7 @@
 #include "menu/main_menu.h"
 #include "menu/menu_parts.h"
 #include "menu/menu_services.h"
+#include "online/game_network.h"
 #include "platform/alert.h"
 #include "platform/device.h"
 #include "platform/random.h"
@@ -61,11 +62,7 @@ void gameNetworkTapped() {
   } else if (device.isGoogle && droidStoreType == droidStoreTypeSamsung) {
     // nothing to sign in to
   } else if (device.isGoogle && thePlayer.GameNetworkPreference == 0) {
-    gameNetwork = "google";
-    pf::gameNetwork().signIn([](const pf::GameNetworkEvent& e) {
-      loggedIntoGN = !e.isError;
-      setFill(objMainMenu.GameNetworkStatus, e.isError ? kBlack : kMenuGreen);
-    });
+    setupGPGS();  // its callback signs in, with the same listener as at start
     thePlayer.GameNetworkPreference = 1;  // stored with the next save
     setText(m.GameNetworkTxt, getText("TopMenu:15"));
     setText(m.GameNetworkTxt2, getText("TopMenu:16"));
@@ -408,6 +405,10 @@ void refreshTopMenu(MainMenuRecord& m) {
   }
   setFill(m.GameNetworkStatus, loggedIntoGN ? kMenuGreen : kMidGrey);
   setText(m.SeasonHistoryTxt, getText("TopMenu:17") + " (" + std::to_string(completedSeasonCount()) + ")");
+}
+
+void showGameNetworkSignIn(bool signedIn) {
+  if (objMainMenu.GameNetworkStatus) setFill(objMainMenu.GameNetworkStatus, signedIn ? kMenuGreen : kBlack);
 }
 
 }  // namespace kv

@@ -9,8 +9,23 @@ bool gravAuth() {
   return true;
 }
 
+bool gravStartSession() {
+  pf::log("CALLED gravStartSession");
+  return true;
+}
+
+void gravStopSession() {}
+
 bool gravAddEvent(const std::string&, const nlohmann::json&) { return true; }
 
-bool marketingOnSystemEvent(const std::string&) { return true; }
+bool shForeground() {
+  pf::log("CALLED shForeground() INSIDE");
+  return true;
+}
+
+bool shBackground(const std::string&) {
+  pf::log("CALLED shBackground() INSIDE");
+  return true;
+}
 
 }  // namespace kv

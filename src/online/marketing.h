@@ -1,5 +1,5 @@
-// The marketing-service hooks. A small first version: gravAuth logs, the event
-// and session hooks accept and drop their data; the online services complete them.
+// The marketing-service hooks. Both services are switched off in this build: the
+// hooks keep their call points, write at most a log line and touch nothing else.
 #pragma once
 #include <string>
 
@@ -8,8 +8,11 @@
 namespace kv {
 
 bool gravAuth();
+bool gravStartSession();
+void gravStopSession();
 bool gravAddEvent(const std::string& eventName, const nlohmann::json& fields);
-// Called on every application start, suspend, resume and exit.
-bool marketingOnSystemEvent(const std::string& eventType);
+bool shForeground();
+// reason: "Suspend" or "Exit".
+bool shBackground(const std::string& reason);
 
 }  // namespace kv

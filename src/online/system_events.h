@@ -1,6 +1,5 @@
-// The application's life-cycle events: start, suspend, resume and exit. A small
-// first version: it picks the game network, closes the database on exit and
-// calls the marketing and reminder hooks; the online services complete it.
+// The application's life-cycle events: start, suspend, resume and exit start the
+// game network, set the reminders, close the database and call the marketing hooks.
 #pragma once
 #include <string>
 

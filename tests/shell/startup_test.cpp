@@ -193,6 +193,7 @@ TEST(SystemEvents, ApplicationStartChoosesTheGameNetwork) {
     kv::thePlayer.GameNetworkPreference = c.preference;
     kv::onSystemEvent("applicationStart");
     pf::drainMainQueue();
+    pf::drainMainQueue();  // Google answers the initialisation, then the sign-in it asks for
     EXPECT_EQ(kv::gameNetwork, c.network);
     EXPECT_EQ(!pf::serviceCallsOf("game_network").empty(), c.initialised);
     EXPECT_EQ(kv::loggedIntoGN, c.initialised);  // the stand-in signs in
