@@ -4,6 +4,7 @@
 #include "database/db_access.h"
 #include "menu/main_menu.h"
 #include "menu/menu_parts.h"
+#include "menu/news_reader.h"
 #include "menu/menu_services.h"
 #include "platform/device.h"
 #include "platform/log.h"
@@ -140,6 +141,7 @@ void commitLanguage(MenuDialogRecord& d) {
 
 void commitNewsSources(MenuDialogRecord& d) {
   storeNewsSourceFlags();
+  getCurrentNews();  // the sources just switched on are read at once
   setVisible(d.NewsSettingsGroup, false);
   setVisible(d.LanguageGroup, false);
   hideMenuDialog();
