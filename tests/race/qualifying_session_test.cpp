@@ -8,6 +8,12 @@
 #include "race/frame_tick.h"
 #include "race/qualifying.h"
 #include "race_fixture.h"
+#include "events/event_services.h"
+#include "platform/alert.h"
+#include "platform/input.h"
+#include "race/race_setup.h"
+#include "race/season_store.h"
+#include "screen/qual_screen.h"
 #include "screen/screen_services.h"
 
 using namespace kv;
@@ -34,6 +40,43 @@ class QualSession : public RaceWorld {
     for (int i = 0; i < n; ++i) OnTimer();
   }
   int rows(const std::string& sql) { return int(selectNumber(sql)); }
+  // Every sector of every run of the session: start, duration, status.
+  std::vector<std::tuple<int, int, int, int, int, double, int>> sectors() {
+    std::vector<std::tuple<int, int, int, int, int, double, int>> out;
+    for (auto& [team, seats] : objQual.Activity)
+      for (auto& [seat, runs] : seats)
+        for (int r = 1; r <= runs.size(); ++r)
+          for (int l = 1; l <= runs[r].Lap.size(); ++l)
+            for (int k = 1; k <= 3; ++k) {
+              const auto& sec = runs[r].Lap[l].Sector[k];
+              out.emplace_back(team, seat, r, l, k, sec.Status == sectorStatusOK ? sec.DurTime : -1, sec.Status);
+            }
+    return out;
+  }
+  std::map<std::pair<int, int>, std::pair<int, double>> eliminations() {
+    std::map<std::pair<int, int>, std::pair<int, double>> out;
+    for (const auto& e : objQual.Standings)
+      out[{e.TeamID, e.DriverNum}] = {e.EliminatedStage, e.FastestLap.value_or(-1)};
+    return out;
+  }
+  // Chooses a set and starts a run through the screen's controls.
+  void startPlayerRun(int set, int laps, int fuel) {
+    ASSERT_TRUE(chooseTyreSet(set));
+    ASSERT_EQ(startRunRefusal(), "");
+    showEvent(eventTypeStartRun, objQual);
+    EventRecord& rec = objQual.Event[eventTypeStartRun];
+    rec.LapControl.Value = laps;
+    rec.FuelControl.Value = fuel;
+    tapNamed("StartRunOK");
+  }
+  // A tap on the centre of the visible object with that name, as a script's tapname.
+  static void tapNamed(const std::string& name) {
+    pf::DisplayObject* o = pf::findByName(name);
+    ASSERT_TRUE(o && o->effectivelyVisible()) << name;
+    const pf::Box b = o->contentBounds();
+    pf::injectTouch(pf::TouchPhase::Began, b.x + b.w / 2, b.y + b.h / 2);
+    pf::injectTouch(pf::TouchPhase::Ended, b.x + b.w / 2, b.y + b.h / 2);
+  }
 };
 
 TEST_F(QualSession, SkippingTheRestEliminatesFiveFiveAndClassifiesTen) {
@@ -41,7 +84,11 @@ TEST_F(QualSession, SkippingTheRestEliminatesFiveFiveAndClassifiesTen) {
   frames(101);  // the intro
   ASSERT_FALSE(eventHold);
   ASSERT_EQ(objQual.Standings.size(), 20);
-  skipRestOfQualifying();
+  // The close button's question, answered OK.
+  askQuitRace();
+  EXPECT_TRUE(eventHold);
+  SimulatorButtonOKListener();
+  EXPECT_EQ(objQual.Time.Value, 81590);
   frames(30);
   EXPECT_EQ(objQual.Stage, 6);
   EXPECT_TRUE(objQual.QualComplete);
@@ -61,6 +108,328 @@ TEST_F(QualSession, SkippingTheRestEliminatesFiveFiveAndClassifiesTen) {
   QualStatusRecord status;
   EXPECT_EQ(getQualStatusDB(&status), 6);
   EXPECT_EQ(status.StageDescTxt, "Qualifying Complete");
+}
+
+TEST_F(QualSession, ARunIntoQ2IsRebuiltTheSameFromTheDatabase) {
+  open();
+  frames(101);
+  startPlayerRun(4, 2, advisedQualFuel(2));
+  objQual.Time.Increment = 30;
+  while (objQual.Stage < 3 || objQual.Time.Value < 34000) OnTimer();
+  const auto before = sectors();
+  const auto out = eliminations();
+  int knockedOut = 0;
+  for (const auto& [car, e] : out) knockedOut += e.first == 1;
+  ASSERT_EQ(knockedOut, 5);
+  const double clock = objQual.Time.Value;
+  saveQual(objQual);
+  hideSimulator();
+  ASSERT_TRUE(showQual(theSeason.RaceIndex));
+  EXPECT_EQ(objQual.Time.Value, int(clock));
+  EXPECT_EQ(sectors(), before) << "every sector's time and status recomputed alike";
+  frames(5);  // the intro holds the clock while the passed stages are replayed
+  EXPECT_EQ(objQual.Stage, 3);
+  EXPECT_EQ(eliminations(), out);
+  EXPECT_EQ(rows("SELECT COUNT(*) FROM ovQual"), 1) << "the plans are not seeded twice";
+}
+
+TEST_F(QualSession, FirstOpeningStoresEveryPlanAndTheAllocationOnce) {
+  open();
+  EXPECT_EQ(rows("SELECT COUNT(*) FROM ovTyreSet"), 20 * 14);
+  EXPECT_EQ(rows("SELECT COUNT(*) FROM ovQualRun"),
+            rows("SELECT COUNT(*) FROM ovQualSampleRun WHERE YearID = 3 AND RaceID = 1 AND NOT (TeamID = " +
+                 std::to_string(theSeason.TeamID) + " AND DriverNum = 2)"));
+  for (const auto& [team, seats] : objQual.TyreSet)
+    for (const auto& [seat, sets] : seats)
+      for (const auto& set : sets) EXPECT_GT(set.ID, 0);
+}
+
+TEST_F(QualSession, AllocationIs308SetsInYear2AndNoneInYear6) {
+  for (auto [year, expected] : {std::pair{2, 308}, std::pair{6, 0}}) {
+    signWith(year, 1);
+    resetQualRecord();
+    createTyreSet(objQual);
+    ASSERT_TRUE(loadTyreSet(objQual.TyreSet, theSeason.ID, theRaces[year][1].ID));
+    EXPECT_EQ(rows("SELECT COUNT(*) FROM ovTyreSet WHERE SeasonID = " + std::to_string(theSeason.ID)), expected)
+        << "year " << year;
+  }
+}
+
+// Fault: an unfinished season's tyre sets and results outlived it, and the next
+// season (with the same ids) inherited them; a row of a team not in the year was read.
+TEST_F(QualSession, ANewSeasonTakesTheOldOnesSetsAndResultsAway) {
+  open();
+  queryDB(0, "INSERT INTO ovQualResult (QualID, TeamID, DriverNum, QualPosition) VALUES (?, 1, 1, 1)", objQual.ID);
+  queryDB(0, "INSERT INTO ovTyreSet (SeasonID, TeamID, DriverNum, RaceID, SetNum, TyreTypeIndex, CurrWear, "
+             "CumulativeDeg, Laps) VALUES (?, 11, 1, 1, 1, 1, 0, 0, 0)", theSeason.ID);
+  resetQualRecord();
+  createTyreSet(objQual);
+  loadTyreSet(objQual.TyreSet, theSeason.ID, 1);
+  EXPECT_EQ(objQual.TyreSet.count(11), 0u) << "team 11 does not race in year 3";
+  signWith(3, 6);
+  EXPECT_EQ(rows("SELECT COUNT(*) FROM ovTyreSet"), 0);
+  EXPECT_EQ(rows("SELECT COUNT(*) FROM ovQualResult"), 0);
+  EXPECT_EQ(rows("SELECT COUNT(*) FROM ovQual"), 0);
+}
+
+// Fault: the allocation was stored set by set outside a transaction.
+TEST_F(QualSession, AnAllocationThatFailsPartWayStoresNothing) {
+  signWith(3, 6);
+  execSilent("CREATE TRIGGER full BEFORE INSERT ON ovTyreSet WHEN (SELECT COUNT(*) FROM ovTyreSet) >= 100 "
+             "BEGIN SELECT RAISE(ABORT, 'disk full'); END");
+  resetQualRecord();
+  createTyreSet(objQual);
+  EXPECT_FALSE(loadTyreSet(objQual.TyreSet, theSeason.ID, 1));
+  EXPECT_EQ(rows("SELECT COUNT(*) FROM ovTyreSet"), 0);
+  EXPECT_FALSE(pf::openAlerts().empty()) << "the player is told";
+}
+
+// Fault: the dialog advised 2 litres a lap, too little on nearly every circuit.
+TEST_F(QualSession, TheAdvisedFuelCompletesTheRunOnEveryCircuit) {
+  signWith(3, 6);
+  DbTransaction tx;  // the runs' rows are not the point; keep them off the disk
+  for (int year : {1, 3}) {
+    theSeason.YearID = year;
+    for (int raceIndex = 1; raceIndex <= theRaces[year].size(); ++raceIndex) {
+      theSeason.RaceIndex = raceIndex;
+      theSeason.TeamID = theTeamsByNum[year][6].ID;
+      resetQualRecord();
+      createTyreSet(objQual);
+      objQual.TyreSet[theSeason.TeamID][2].push_back({0, 1, theRaces[year][raceIndex].PrimeTyreIndex, 0, 0, 0});
+      for (int laps : {1, 2, 10}) {
+        auto& runs = objQual.Activity[theSeason.TeamID][2];
+        const int n = createNewQualRun(runs, 1, 0, laps, advisedQualFuel(laps), 5, 5, 2, 1,
+                                       {0, theSeason.TeamID, 2, raceIndex, std::nullopt});
+        for (const auto& lap : runs[n].Lap)
+          for (const auto& sec : lap.Sector)
+            EXPECT_EQ(sec.Status, sectorStatusOK) << "year " << year << " race " << raceIndex << " laps " << laps;
+        runs.clear();
+      }
+    }
+  }
+}
+
+// Fault: the plans' fuel was too little on short circuits; on circuit 6 the whole
+// field stopped on track.
+TEST_F(QualSession, PlannedRunsHaveTheFuelTheirPlanNeeds) {
+  signWith(3, 6);
+  for (int i = 1; i <= theRaces[3].size(); ++i)
+    if (theRaces[3][i].ID == 6) theSeason.RaceIndex = i;
+  ASSERT_EQ(theRaces[3][theSeason.RaceIndex].ID, 6);
+  ASSERT_TRUE(showQual(theSeason.RaceIndex));
+  int planned = 0;
+  for (const auto& [team, seats] : objQual.Activity)
+    for (const auto& [seat, runs] : seats)
+      for (const auto& run : runs) {
+        ++planned;
+        for (const auto& lap : run.Lap)
+          for (const auto& sec : lap.Sector) EXPECT_EQ(sec.Status, sectorStatusOK) << team << "/" << seat;
+      }
+  EXPECT_GT(planned, 0);
+}
+
+// Fault: the clock runs while the start-run dialog is open, and its OK did not ask again.
+TEST_F(QualSession, StartRunOkAsksTheChecksAgain) {
+  open();
+  frames(101);
+  ASSERT_TRUE(chooseTyreSet(1));
+  showEvent(eventTypeStartRun, objQual);
+  EXPECT_FALSE(eventHold) << "the dialog leaves the clock running";
+  EXPECT_EQ(objQual.Event[eventTypeStartRun].FuelControl.Value, advisedQualFuel(2));
+  EXPECT_GE(objQual.Event[eventTypeStartRun].FuelControl.MaxValue, advisedQualFuel(10));
+  objQual.Time.Value = 32400;
+  frames(2);
+  ASSERT_EQ(objQual.Stage, 2);
+  tapNamed("StartRunOK");
+  EXPECT_TRUE(objQual.Activity[theSeason.TeamID][2].empty());
+  EXPECT_EQ(objQual.MenuMessageDialog.DialogType, raceDialogTypeInfo2);
+  EXPECT_EQ(objQual.MenuMessageDialog.MessageTxt->text(), "Wait until the stage begins");
+}
+
+TEST_F(QualSession, StartRunRefusalsInOrder) {
+  open();
+  frames(101);
+  QualStandingEntry* me = playerQualEntry();
+  ASSERT_NE(me, nullptr);
+  EXPECT_EQ(startRunRefusal(), "You need to select a tyre set for this run - tap the tyre to select a tyre set");
+  me->FuelEmpty = true;
+  EXPECT_EQ(startRunRefusal(), "You ran out of fuel - you can no longer start a run");
+  me->Eliminated = true;
+  EXPECT_EQ(startRunRefusal(), "You have already been eliminated from this qualifying session");
+  objQual.Stage = 4;
+  EXPECT_EQ(startRunRefusal(), "Wait until the stage begins");
+}
+
+// Fault: a recomputed lap skipped the previous run's dry test, and the stop was
+// known only to a car sprite.
+TEST_F(QualSession, ARunAfterADryRunStaysDryWhenRecomputedAndTheEntryKnows) {
+  signWith(3, 6);
+  resetQualRecord();
+  loadQual(objQual);  // no screen: no car animators
+  createTyreSet(objQual);
+  objQual.TyreSet[theSeason.TeamID][2].push_back({0, 1, 1, 0, 0, 0});
+  objQual.Standings.clear();
+  QualStandingEntry me;
+  me.isPlayer = true;
+  me.TeamID = theSeason.TeamID;
+  me.TeamNum = theSeason.TeamNum;
+  me.DriverNum = 2;
+  me.OriginalIndex = 1;
+  objQual.Standings.push_back(me);
+  auto& runs = objQual.Activity[theSeason.TeamID][2];
+  const QualRunInfo info{objQual.ID, theSeason.TeamID, 2, theSeason.RaceIndex, std::nullopt};
+  createNewQualRun(runs, 1, 100, 1, 0, 5, 5, 2, 1, info);  // dry from its first sector
+  createNewQualRun(runs, 1, 20000, 1, 30, 5, 5, 2, 1, info);
+  EXPECT_EQ(runs[2].Lap[1].Sector[1].Status, sectorStatusFuelEmpty);
+  runs[2].FuelCurr = 30;
+  updateLap(runs[2], 1, {driverAgroHigh, driverAgroHigh, driverAgroHigh}, 20000, 2);
+  for (const auto& sec : runs[2].Lap[1].Sector) EXPECT_EQ(sec.Status, sectorStatusFuelEmpty);
+  objQual.Time.Value = 150;
+  updateQualStandings();
+  EXPECT_TRUE(playerQualEntry()->FuelEmpty);
+  EXPECT_FALSE(playerQualEntry()->Animating);
+}
+
+// Fault: at the Q1 and Q2 flags a lap under way did not count, while at the end of
+// Q3 it did.
+TEST_F(QualSession, ALapBegunBeforeTheQ1FlagSavesTheCar) {
+  signWith(3, 6);
+  resetQualRecord();
+  loadQual(objQual);
+  objQual.Activity.clear();
+  objQual.Standings.clear();
+  const auto& order = theTeamsByNum[3];
+  for (int n = 1; n <= order.size(); ++n)
+    for (int s = 1; s <= 2; ++s) {
+      QualStandingEntry e;
+      e.OriginalIndex = (n - 1) * 2 + s;
+      e.TeamNum = n;
+      e.TeamID = order[n].ID;
+      e.DriverNum = s;
+      objQual.Standings.push_back(e);
+    }
+  // The car that sorts last without a time drives one lap across the flag.
+  const int lastTeam = order[order.size()].ID;
+  QualRunRecord run;
+  run.Stage = 1;
+  run.RunStart = 32000;
+  QualLapRecord lap;
+  lap.Type = LapTypeQualFlying;
+  for (int k = 1; k <= 3; ++k) {
+    lap.Sector[k].StartTime = 32300 + 100 * (k - 1);
+    lap.Sector[k].DurTime = 100;
+  }
+  run.Lap.push_back(lap);
+  objQual.Activity[lastTeam][2].push_back(run);
+  objQual.Flag.Status = flagStatusGreen;
+  objQual.Time.Value = 32390;
+  while (objQual.Stage < 2) processQual();
+  processQual();  // the break's first frame: the order with the lap in full, then the knock-out
+  ASSERT_EQ(objQual.PendingElimination, 0);
+  const QualStandingEntry* car = nullptr;
+  for (const auto& e : objQual.Standings)
+    if (e.TeamID == lastTeam && e.DriverNum == 2) car = &e;
+  ASSERT_NE(car, nullptr);
+  EXPECT_EQ(car->EliminatedStage, 6) << "not knocked out";
+  EXPECT_EQ(objQual.Standings[1].TeamID, lastTeam) << "the only time, first";
+}
+
+// Fault: completion was judged from the stored clock, the dialog opened before the
+// result was written, and a failed write went unnoticed.
+TEST_F(QualSession, OnlyAWrittenResultCompletesTheSession) {
+  open();
+  frames(101);
+  objQual.Time.Value = 81700;
+  saveQual(objQual);
+  QualStatusRecord status;
+  EXPECT_EQ(getQualStatusDB(&status), 5) << "a clock past the end without a result is still under way";
+  EXPECT_EQ(status.StageDescTxt, "Q3");
+  EXPECT_EQ(status.StageTimeTxt, "12:00");
+  execSilent("CREATE TRIGGER refuse BEFORE INSERT ON ovQualResult BEGIN SELECT RAISE(ABORT, 'disk full'); END");
+  frames(10);
+  EXPECT_FALSE(pf::openAlerts().empty());
+  EXPECT_EQ(rows("SELECT COUNT(*) FROM ovQualResult"), 0);
+  EXPECT_EQ(getQualStatusDB(), 5);
+  EXPECT_NE(objQual.MenuMessageDialog.MessageTxt->text(), "The grid has been decided!");
+  // No clock save every frame after the attempt.
+  const int stored = rows("SELECT QualCurr FROM ovQual");
+  frames(200);
+  EXPECT_EQ(rows("SELECT QualCurr FROM ovQual"), stored);
+}
+
+TEST_F(QualSession, TheGridFollowsTheResultAndACarItLacksStartsLast) {
+  open();
+  frames(101);
+  skipRestOfQualifying();
+  frames(30);
+  ASSERT_EQ(getQualStatusDB(), 6);
+  const int lastTeam = theTeamsByNum[3][1].ID;
+  execSilent("DELETE FROM ovQualResult WHERE TeamID = ? AND DriverNum = 1", {dbValue(lastTeam)});
+  groupQual.remove();
+  myGameStatus = gameStatusMainMenu;
+  ASSERT_TRUE(showRace(theSeason.RaceIndex));
+  const auto& grid = objRace.Standings;
+  EXPECT_EQ(grid[grid.size()].TeamIndex, lastTeam);
+  EXPECT_EQ(grid[grid.size()].DriverIndex, 1);
+  for (int p = 1; p < grid.size(); ++p) EXPECT_EQ(qualPositionOf(grid[p].TeamIndex, grid[p].DriverIndex) > 0, true);
+  for (int p = 2; p < grid.size(); ++p)
+    EXPECT_LT(qualPositionOf(grid[p - 1].TeamIndex, grid[p - 1].DriverIndex),
+              qualPositionOf(grid[p].TeamIndex, grid[p].DriverIndex));
+}
+
+// Fault: both maps shared one car index; a map without a circuit path must not be asked.
+TEST_F(QualSession, EachMapKeepsItsOwnCarIndex) {
+  open();
+  ASSERT_TRUE(objQual.QualSetupObj.carAnim && objQual.QualRunObj.carAnim);
+  // A car already on the run map makes the two maps' indices differ.
+  objQual.QualRunObj.carAnim->startCar(100.0, 0, 1, 1);
+  frames(101);
+  objQual.Time.Increment = 30;
+  frames(100);
+  int animating = 0;
+  for (const auto& e : objQual.Standings) {
+    if (!e.Animating) continue;
+    ++animating;
+    const AnimatedCar* a = objQual.QualSetupObj.carAnim->car(e.carAnimIndexSetup);
+    const AnimatedCar* b = objQual.QualRunObj.carAnim->car(e.carAnimIndexRun);
+    ASSERT_TRUE(a && b);
+    EXPECT_TRUE(a->active && b->active);
+    EXPECT_NE(e.carAnimIndexSetup, e.carAnimIndexRun);
+  }
+  EXPECT_GT(animating, 0);
+  // Without animators the classification runs on.
+  objQual.QualSetupObj.carAnim.reset();
+  objQual.QualRunObj.carAnim.reset();
+  frames(100);
+  EXPECT_EQ(objQual.Standings.size(), 20);
+}
+
+TEST_F(QualSession, TheQuestionIsAskedOnlyWhereQualifyingCanBeDriven) {
+  struct Case {
+    bool on;
+    int year;
+    bool offered;
+  };
+  for (const Case& c : {Case{true, 3, true}, Case{false, 3, false}, Case{true, 7, false}, Case{true, 1, false}}) {
+    QualAvailable = c.on;
+    signWith(c.year, 2);
+    EXPECT_EQ(qualifyingOffered(), c.offered) << "year " << c.year << (c.on ? " on" : " off");
+  }
+}
+
+TEST_F(QualSession, LeavingStopsEveryCarMover) {
+  open();
+  frames(101);
+  objQual.Time.Increment = 30;
+  frames(100);
+  // Every car put on a map has a mover of its own.
+  const size_t movers = objQual.QualSetupObj.carAnim->cars.size() + objQual.QualRunObj.carAnim->cars.size();
+  ASSERT_GT(movers, 0u);
+  const size_t timersBefore = pf::activeTimerCount() - movers;
+  hideSimulator();
+  EXPECT_EQ(myGameStatus, gameStatusMainMenu);
+  EXPECT_FALSE(groupQual);
+  EXPECT_EQ(pf::activeTimerCount(), timersBefore) << "no car mover runs on";
 }
 
 }  // namespace
