@@ -173,6 +173,12 @@ bool pollWindowEvents(bool windowed) {
       case SDL_KEYDOWN: injectKey(keyName(e.key.keysym.sym), true); break;
       case SDL_KEYUP: injectKey(keyName(e.key.keysym.sym), false); break;
       case SDL_TEXTINPUT: injectText(e.text.text); break;
+      // The graphics device dropped its textures: pictures, texts and the kept layer
+      // are made again on the next frame.
+      case SDL_RENDER_TARGETS_RESET:
+      case SDL_RENDER_DEVICE_RESET:
+        if (Renderer* r = screenRenderer()) r->clearCaches();
+        break;
       default: break;
     }
   }

@@ -604,7 +604,11 @@ struct Renderer::Impl {
   std::vector<damage::Item> items;
   damage::Plan lastPlan;
 
+  SDL_Texture* layerTexture = nullptr;  // the bottom layer where the output is a window
   bool keepsFrames() const { return target && drawOnlyChanges; }
+  // A window's picture is gone once shown, but a bottom layer can still be kept in a
+  // texture and copied in before the objects above it.
+  bool keepsLayerTexture() const { return !target && drawOnlyChanges && sdl && SDL_RenderTargetSupported(sdl); }
 
   // Every object that draws, in drawing order, with what the recursive drawing would
   // hand it: its transform, alpha and clip. Hidden, transparent and clipped-away
@@ -700,7 +704,7 @@ struct Renderer::Impl {
         textureExtent(r, p.m, minX, minY, maxX, maxY);
     }
     if (minX > maxX) return {0, 0, 0, 0};
-    SDL_Rect out{0, 0, target->w, target->h};
+    SDL_Rect out{0, 0, box.pixelWidth, box.pixelHeight};
     if (std::isfinite(minX + minY + maxX + maxY)) {
       float pad = 3 + 1.5f * strokePixels(o, p.m);
       if (!std::isfinite(pad)) pad = 1.0e6f;
@@ -728,32 +732,108 @@ struct Renderer::Impl {
 
   uint64_t outputState() const {
     StateHash h;
-    h << target->w << target->h << density << box.scale << box.originX << box.originY << fontsReady() << generation;
+    h << box.pixelWidth << box.pixelHeight << density << box.scale << box.originX << box.originY << fontsReady() << generation;
     return h.value;
   }
 
-  void drawChangedStage() {
+  void planFrame() {
     placed.clear();
     items.clear();
     place(stage(), box.contentToPixels(), 1.0f, ClipRect{});
     for (const Placed& p : placed) items.push_back({p.obj, stateOf(p), {}});
     lastPlan = tracker.plan(items, outputState(), [this](size_t i) { return boundsOf(placed[i]); });
     useClip({});
+  }
+
+  void clearToBlack() {
+    SDL_SetRenderDrawBlendMode(sdl, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(sdl, 0, 0, 0, 255);
+    SDL_RenderClear(sdl);
+  }
+
+  void drawPlacedFrom(size_t first) {
+    for (size_t i = first; i < placed.size(); ++i) drawPlaced(placed[i]);
+    useClip({});
+  }
+
+  // The window's frame: the bottom layer's texture (made anew when the plan says so),
+  // then every object above it.
+  void drawOverLayerTexture() {
+    planFrame();
     if (lastPlan.full) {
-      SDL_SetRenderDrawBlendMode(sdl, SDL_BLENDMODE_NONE);
-      SDL_SetRenderDrawColor(sdl, 0, 0, 0, 255);
-      SDL_RenderClear(sdl);
+      int w = 0, h = 0;
+      if (layerTexture) SDL_QueryTexture(layerTexture, nullptr, nullptr, &w, &h);
+      if (layerTexture && (w != box.pixelWidth || h != box.pixelHeight)) {
+        SDL_DestroyTexture(layerTexture);
+        layerTexture = nullptr;
+      }
+      if (!layerTexture)
+        layerTexture = SDL_CreateTexture(sdl, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, box.pixelWidth,
+                                         box.pixelHeight);
+      if (!layerTexture || SDL_SetRenderTarget(sdl, layerTexture) != 0) {
+        // No layer to keep: this frame and the next are drawn whole.
+        tracker.invalidate();
+        clearToBlack();
+        drawPlacedFrom(0);
+        return;
+      }
+      clearToBlack();
+      for (size_t i = 0; i < lastPlan.prefix; ++i) drawPlaced(placed[i]);
+      useClip({});
+      SDL_SetRenderTarget(sdl, nullptr);
+      useClip({});
+    } else if (lastPlan.rebuildLayer) {
+      if (SDL_SetRenderTarget(sdl, layerTexture) != 0) {
+        tracker.invalidate();
+        clearToBlack();
+        drawPlacedFrom(0);
+        return;
+      }
+      if (lastPlan.layerFrom == 0) clearToBlack();
+      for (size_t i = lastPlan.layerFrom; i < lastPlan.prefix; ++i) drawPlaced(placed[i]);
+      useClip({});
+      SDL_SetRenderTarget(sdl, nullptr);
+      useClip({});
+    }
+    SDL_SetTextureBlendMode(layerTexture, SDL_BLENDMODE_NONE);
+    SDL_RenderCopy(sdl, layerTexture, nullptr, nullptr);
+    drawPlacedFrom(lastPlan.prefix);
+  }
+
+  // Draws the objects the plan adds to the bottom layer onto it, by lending its
+  // pixels to the output picture for the while (both are ours and of one shape).
+  void bringLayerUp() {
+    SDL_RenderFlush(sdl);
+    std::swap(target->pixels, layer->pixels);
+    if (lastPlan.layerFrom == 0) clearToBlack();
+    for (size_t i = lastPlan.layerFrom; i < lastPlan.prefix; ++i) drawPlaced(placed[i]);
+    useClip({});
+    SDL_RenderFlush(sdl);
+    std::swap(target->pixels, layer->pixels);
+  }
+
+  void drawChangedStage() {
+    planFrame();
+    if (lastPlan.full) {
+      clearToBlack();
       for (size_t i = 0; i < lastPlan.prefix; ++i) drawPlaced(placed[i]);
       useClip({});
       SDL_RenderFlush(sdl);
       if (!layer || layer->w != target->w || layer->h != target->h) {
         if (layer) SDL_FreeSurface(layer);
         layer = SDL_CreateRGBSurfaceWithFormat(0, target->w, target->h, 32, SDL_PIXELFORMAT_ARGB8888);
+        // The two lend each other their pixels, which needs rows of one length.
+        if (layer && layer->pitch != target->pitch) {
+          SDL_FreeSurface(layer);
+          layer = nullptr;
+        }
       }
       if (layer) copyPixels(target, layer, {0, 0, target->w, target->h});
       else tracker.invalidate();
-      for (size_t i = lastPlan.prefix; i < placed.size(); ++i) drawPlaced(placed[i]);
-    } else if (!lastPlan.region.empty()) {
+      drawPlacedFrom(lastPlan.prefix);
+    } else {
+      if (lastPlan.rebuildLayer) bringLayerUp();
+      if (lastPlan.region.empty()) return;
       SDL_RenderFlush(sdl);
       for (const SDL_Rect& r : lastPlan.region.rects()) copyPixels(layer, target, r);
       for (size_t i = lastPlan.prefix; i < placed.size(); ++i)
@@ -780,6 +860,7 @@ Renderer::~Renderer() {
   if (screenRenderer() == this) setScreenRenderer(nullptr);
   impl_->destroyTextures();
   if (impl_->layer) SDL_FreeSurface(impl_->layer);
+  if (impl_->layerTexture) SDL_DestroyTexture(impl_->layerTexture);
 }
 
 void Renderer::resize(int pixelWidth, int pixelHeight) {
@@ -802,6 +883,8 @@ SDL_Renderer* Renderer::sdl() const { return impl_->sdl; }
 void Renderer::drawStage() {
   if (impl_->keepsFrames()) {
     impl_->drawChangedStage();
+  } else if (impl_->keepsLayerTexture()) {
+    impl_->drawOverLayerTexture();
   } else {
     drawWholeStage();
   }
@@ -819,13 +902,17 @@ void Renderer::setDrawOnlyChanges(bool on) {
 
 Renderer::FrameFacts Renderer::lastFrame() const {
   FrameFacts f;
-  if (!impl_->keepsFrames()) return f;
+  if (!impl_->keepsFrames() && !impl_->keepsLayerTexture()) return f;
   f.full = impl_->lastPlan.full;
   f.objects = impl_->placed.size();
   f.keptBelow = impl_->lastPlan.prefix;
   f.pixelsRestored = f.full ? 0 : impl_->lastPlan.region.area();
   for (uint8_t r : impl_->lastPlan.redraw) f.redrawn += r;
   if (f.full) f.redrawn = f.objects;
+  if (impl_->keepsLayerTexture()) {
+    f.redrawn = f.objects - f.keptBelow;
+    f.pixelsRestored = 0;
+  }
   return f;
 }
 
@@ -866,6 +953,9 @@ bool Renderer::saveOutputPng(const std::string& path) {
 void Renderer::clearCaches() {
   ++impl_->generation;
   impl_->destroyTextures();
+  // A window's textures may be gone with its device (targets reset): the layer too.
+  if (impl_->layerTexture) SDL_DestroyTexture(impl_->layerTexture);
+  impl_->layerTexture = nullptr;
 }
 
 size_t Renderer::cachedTextureCount() const { return impl_->images.size() + impl_->texts.size(); }

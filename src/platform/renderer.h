@@ -58,11 +58,13 @@ class Renderer {
   void setImageDensity(float pixelsPerUnit);
   SDL_Renderer* sdl() const;
 
-  // Draws the stage on black. An offscreen picture keeps its last frame and draws
-  // again only the objects that changed and what lies over them (the same pixels a
-  // whole drawing gives); a window draws the whole stage every frame.
+  // Draws the stage on black. The objects at the bottom that stay still are kept as a
+  // picture of their own and copied in. An offscreen picture also keeps its last
+  // frame and draws again only where objects changed; a window, whose frame is gone
+  // once shown, draws every object above the kept layer. Either way the pixels are
+  // those a whole drawing gives.
   void drawStage();
-  // Off: every frame is drawn whole (tests compare the two ways).
+  // Off: every frame is drawn whole (tests compare the ways).
   void setDrawOnlyChanges(bool on);
   // What the last drawStage did, where it keeps frames (all zero elsewhere).
   struct FrameFacts {

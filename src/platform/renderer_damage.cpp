@@ -87,7 +87,7 @@ Plan Tracker::plan(std::vector<Item>& items, uint64_t output, const std::functio
   // Raised only while something above it changes: on a still screen it makes no odds.
   const bool raise = layerHolds && settled > layer_.size() && settled < n && frames_ >= kHistory;
 
-  if (!layerHolds || raise) {
+  if (!sameOutput) {
     p.full = true;
     p.prefix = settled;
     layer_.assign(items.begin(), items.begin() + static_cast<long>(settled));
@@ -98,6 +98,13 @@ Plan Tracker::plan(std::vector<Item>& items, uint64_t output, const std::functio
   }
 
   p.full = false;
+  if (!layerHolds || raise) {
+    // The last frame stays good where nothing changed; only the layer is made anew,
+    // from where it still holds (everything below what changed holds, see `settled`).
+    p.rebuildLayer = true;
+    p.layerFrom = layerHolds ? layer_.size() : 0;
+    layer_.assign(items.begin(), items.begin() + static_cast<long>(settled));
+  }
   p.prefix = layer_.size();
   for (size_t i = 0; i < n; ++i)
     if (changed[i]) p.region.add(items[i].bounds);

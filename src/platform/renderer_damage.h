@@ -53,6 +53,10 @@ class Region {
 struct Plan {
   bool full = true;            // draw everything: the first objects, save the bottom layer, the rest
   size_t prefix = 0;           // objects in the bottom layer
+  // When not full: before the frame, bring the bottom layer up to `prefix` objects by
+  // drawing objects layerFrom.. onto it (onto black when layerFrom is 0).
+  bool rebuildLayer = false;
+  size_t layerFrom = 0;
   std::vector<uint8_t> redraw; // per object above the bottom layer (when not full): draw it again
   Region region;               // when not full: the pixels restored from the bottom layer
 };
@@ -67,7 +71,7 @@ class Tracker {
   void invalidate() { haveLayer_ = false; }
 
  private:
-  static constexpr size_t kHistory = 15;
+  static constexpr size_t kHistory = 6;
   bool sameAsBefore(const Item& now, size_t i);
   std::vector<Item> previous_, layer_;  // last frame's objects; those of the bottom layer
   std::unordered_map<const void*, size_t> previousIndex_;

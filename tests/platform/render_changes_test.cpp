@@ -12,16 +12,49 @@ namespace {
 
 using rendertest::DrawingTest;
 
-// Two pictures of the same stage: one drawing only changes, one drawing every frame whole.
+// A picture drawn as a window is: through SDL's own drawing (no picture the renderer
+// may keep between frames), here by the software renderer so it can be read back.
+struct WindowLike {
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 1, 1, 32, SDL_PIXELFORMAT_ARGB8888);
+  SDL_Renderer* sdl = nullptr;
+  std::unique_ptr<pf::Renderer> renderer;
+  WindowLike(int w, int h) {
+    SDL_FreeSurface(surface);
+    surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    sdl = SDL_CreateSoftwareRenderer(surface);
+    renderer = std::make_unique<pf::Renderer>(sdl, false);
+  }
+  ~WindowLike() {
+    renderer.reset();
+    SDL_DestroyRenderer(sdl);
+    SDL_FreeSurface(surface);
+  }
+};
+
+// Two pictures of the same stage: one drawing only changes, one drawing every frame
+// whole; both offscreen pictures, or both drawn as a window is.
 struct TwoWays {
-  pf::SoftwareCanvas changes, whole;
-  TwoWays(int w, int h) : changes(w, h, false), whole(w, h, false) { whole.renderer().setDrawOnlyChanges(false); }
+  std::unique_ptr<pf::SoftwareCanvas> changesCanvas, wholeCanvas;
+  std::unique_ptr<WindowLike> changesWindow, wholeWindow;
+  TwoWays(int w, int h, bool asWindow = false) {
+    if (asWindow) {
+      changesWindow = std::make_unique<WindowLike>(w, h);
+      wholeWindow = std::make_unique<WindowLike>(w, h);
+    } else {
+      changesCanvas = std::make_unique<pf::SoftwareCanvas>(w, h, false);
+      wholeCanvas = std::make_unique<pf::SoftwareCanvas>(w, h, false);
+    }
+    whole().setDrawOnlyChanges(false);
+  }
+  pf::Renderer& changes() { return changesCanvas ? changesCanvas->renderer() : *changesWindow->renderer; }
+  pf::Renderer& whole() { return wholeCanvas ? wholeCanvas->renderer() : *wholeWindow->renderer; }
   std::string drawAndCompare() {
-    changes.renderer().drawStage();
-    whole.renderer().drawStage();
-    SDL_RenderFlush(changes.renderer().sdl());
-    SDL_RenderFlush(whole.renderer().sdl());
-    return rendertest::firstDifference(changes.surface(), whole.surface());
+    changes().drawStage();
+    whole().drawStage();
+    SDL_RenderFlush(changes().sdl());
+    SDL_RenderFlush(whole().sdl());
+    return changesCanvas ? rendertest::firstDifference(changesCanvas->surface(), wholeCanvas->surface())
+                         : rendertest::firstDifference(changesWindow->surface, wholeWindow->surface);
   }
 };
 
@@ -113,29 +146,34 @@ class ChangesTest : public DrawingTest {
   }
 };
 
-TEST_F(ChangesTest, RandomChangesDrawTheSamePixelsAsWholeFrames) {
+class RandomChanges : public ChangesTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(RandomChanges, DrawTheSamePixelsAsWholeFrames) {
   auto sh = sheet();
   Scene scene = buildScene(sh);
   pf::Random r(20261226);
   // A letterboxed shape, so the spare screen around the content is drawn as well.
-  TwoWays two(360, 600);
-  size_t partial = 0;
+  TwoWays two(360, 600, GetParam());
+  size_t fromKept = 0;
   for (int frame = 0; frame < 400; ++frame) {
     for (int k = r.between(0, 3); k > 0; --k) changeSomething(scene, r, sh);
     std::string diff = two.drawAndCompare();
     ASSERT_EQ(diff, "") << "frame " << frame;
-    if (!two.changes.renderer().lastFrame().full) ++partial;
+    if (!two.changes().lastFrame().full) ++fromKept;
   }
-  // Most frames were drawn from the kept picture, not whole.
-  EXPECT_GT(partial, 300u);
+  // Most frames were drawn from what was kept, not whole.
+  EXPECT_GT(fromKept, 300u);
 }
+
+INSTANTIATE_TEST_SUITE_P(OffscreenAndWindow, RandomChanges, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "AsAWindow" : "Offscreen"; });
 
 TEST_F(ChangesTest, AnUnchangedFrameDrawsNothingAndAMoveDrawsOnlyWhatItTouches) {
   for (int i = 0; i < 40; ++i) pf::newRect(nullptr, float(i * 7), float(i * 11), 20, 20)->setFillColor(90, i * 6, 40);
   auto mover = pf::newCircle(nullptr, 300, 20, 6);
   TwoWays two(320, 480);
   for (int frame = 0; frame < 20; ++frame) ASSERT_EQ(two.drawAndCompare(), "");
-  auto facts = two.changes.renderer().lastFrame();
+  auto facts = two.changes().lastFrame();
   EXPECT_FALSE(facts.full);
   EXPECT_EQ(facts.redrawn, 0u);
   EXPECT_EQ(facts.pixelsRestored, 0);
@@ -144,14 +182,14 @@ TEST_F(ChangesTest, AnUnchangedFrameDrawsNothingAndAMoveDrawsOnlyWhatItTouches) 
     mover->x -= 1.5f;
     ASSERT_EQ(two.drawAndCompare(), "");
   }
-  facts = two.changes.renderer().lastFrame();
+  facts = two.changes().lastFrame();
   EXPECT_FALSE(facts.full);
   EXPECT_EQ(facts.keptBelow, 40u);
   EXPECT_EQ(facts.redrawn, 1u);
   EXPECT_LT(facts.pixelsRestored, 2 * 24 * 24);  // the circle's box of last frame and of this one
 }
 
-TEST_F(ChangesTest, ChangesBelowTheKeptLayerAndOfTheOutputDrawWhole) {
+TEST_F(ChangesTest, AChangeBelowTheKeptLayerMakesItAnewAndAChangedOutputDrawsWhole) {
   auto low = pf::newRect(nullptr, 0, 0, 320, 480);
   low->setFillColor(10, 10, 10);
   auto high = pf::newText(nullptr, "0", 20, 20, "CenturyGothic", 14);
@@ -161,14 +199,21 @@ TEST_F(ChangesTest, ChangesBelowTheKeptLayerAndOfTheOutputDrawWhole) {
     high->setText(std::to_string(frame));
     ASSERT_EQ(two.drawAndCompare(), "");
   }
-  EXPECT_EQ(two.changes.renderer().lastFrame().keptBelow, 1u);
+  EXPECT_EQ(two.changes().lastFrame().keptBelow, 1u);
+  // The layer is made anew below the change; the last frame still serves elsewhere.
   low->setFillColor(200, 10, 10);
   ASSERT_EQ(two.drawAndCompare(), "");
-  EXPECT_TRUE(two.changes.renderer().lastFrame().full);
-  two.changes.renderer().clearCaches();
-  two.whole.renderer().clearCaches();
+  EXPECT_FALSE(two.changes().lastFrame().full);
+  EXPECT_EQ(two.changes().lastFrame().keptBelow, 0u);
+  for (int frame = 0; frame < 10; ++frame) {
+    high->setText("again " + std::to_string(frame));
+    ASSERT_EQ(two.drawAndCompare(), "");
+  }
+  EXPECT_EQ(two.changes().lastFrame().keptBelow, 1u);
+  two.changes().clearCaches();
+  two.whole().clearCaches();
   ASSERT_EQ(two.drawAndCompare(), "");
-  EXPECT_TRUE(two.changes.renderer().lastFrame().full);
+  EXPECT_TRUE(two.changes().lastFrame().full);
 }
 
 TEST(DamageRegion, GrowsIntoOneBoxPastItsLimitAndIgnoresEmptyOrContainedBoxes) {
