@@ -8,6 +8,7 @@
 #include "race/race_context.h"
 #include "race/standings.h"
 #include "race/widget_access.h"
+#include "screen/screen_services.h"
 #include "shell/constants.h"
 #include "shell/sounds_fonts.h"
 
@@ -16,7 +17,7 @@ namespace kv {
 namespace {
 
 constexpr pf::Color kReady{20, 100, 220, 255};
-constexpr pf::Color kIdle{160, 160, 160, 255};
+constexpr pf::Color kIdle{110, 110, 110, 255};
 
 }  // namespace
 
@@ -88,7 +89,7 @@ void setFrameTexts(RaceSimulatorRecord& owner, const std::string& heading, const
 
 void showTyreInBox(RaceSimulatorRecord& owner, int compound) {
   setSequenceOf(owner.Tyre.Sprite, std::to_string(compound));
-  setTextOf(owner.Tyre.NameDisplayTxt, tyreType(compound).Name);
+  showTyreName(owner, tyreType(compound).Name);
 }
 
 }  // namespace kv

@@ -24,7 +24,7 @@ constexpr float kPanelWidth = kDialogPanelWidth;
 
 void colourLanguageBars(MenuDialogRecord& d) {
   for (int i = 1; i <= d.LanguageButtons.size(); ++i)
-    setFill(d.LanguageButtons[i], i == d.LanguageSelection ? kMenuBlue : kMidGrey);
+    setFill(d.LanguageButtons[i], i == d.LanguageSelection ? kMenuBlue : kButtonGrey);
 }
 
 void selectLanguage(int i) {

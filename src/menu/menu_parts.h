@@ -36,8 +36,10 @@ List1<pf::Ref<pf::SpriteObject>> buildCarSprites(pf::Group* parent, float cx, fl
 // Shows the year's sprite on the image index's frame and hides the others.
 void showCarSprite(List1<pf::Ref<pf::SpriteObject>>& sprites, int yearID, int imageIndex);
 void setText(const pf::Ref<pf::TextObject>& t, const std::string& text);
-// Sets a one-line text, shortened with a full stop when it is wider than maxWidth.
-void setFittedText(const pf::Ref<pf::TextObject>& t, const std::string& text, float maxWidth);
+// Sets a one-line text at fullSize, or smaller (down to 80 %) when it is wider than
+// maxWidth; a text still too wide is cut, an ellipsis standing for the rest. The
+// championship tables' rows are 10 point.
+void setFittedText(const pf::Ref<pf::TextObject>& t, const std::string& text, float maxWidth, float fullSize = 10);
 // Sets a text whole, in at most maxLines lines of maxWidth: the font goes down from
 // size towards minSize until it fits, words kept whole (Japanese breaks between
 // characters); what still does not fit at minSize wraps at minSize.
@@ -80,12 +82,15 @@ const CalendarRace* calendarRace(int yearID, int position);
 int teamIDByNumber(int yearID, int n);
 
 inline constexpr pf::Color kMenuRed{196, 30, 38, 255};
-inline constexpr pf::Color kMenuGreen{60, 170, 70, 255};
+// Every colour that carries a text (or has one on it) keeps 4.5:1 against white.
+inline constexpr pf::Color kMenuGreen{20, 110, 40, 255};
 inline constexpr pf::Color kMenuBlue{0, 110, 230, 255};
 inline constexpr pf::Color kLightGrey{210, 210, 210, 255};
 inline constexpr pf::Color kMidGrey{150, 150, 150, 255};
+inline constexpr pf::Color kButtonGrey{105, 105, 105, 255};  // grey buttons with white labels
+inline constexpr pf::Color kGreyedText{110, 110, 110, 255};  // labels of controls that cannot act now
 inline constexpr pf::Color kDarkGrey{70, 70, 70, 255};
-inline constexpr pf::Color kOrange{240, 140, 20, 255};
+inline constexpr pf::Color kOrange{185, 85, 0, 255};
 inline constexpr pf::Color kWhite{255, 255, 255, 255};
 inline constexpr pf::Color kBlack{0, 0, 0, 255};
 // The championship tables: the player's row and the others.

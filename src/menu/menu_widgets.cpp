@@ -6,6 +6,7 @@
 #include "menu/menu_parts.h"
 #include "menu/menu_services.h"
 #include "platform/audio.h"
+#include "platform/text_fit.h"
 #include "shell/constants.h"
 #include "shell/game_state.h"
 #include "shell/sounds_fonts.h"
@@ -132,21 +133,12 @@ void setText(const pf::Ref<pf::TextObject>& t, const std::string& text) {
   if (auto* o = t.get(); o && o->text() != text) o->setText(text);
 }
 
-void setFittedText(const pf::Ref<pf::TextObject>& t, const std::string& text, float maxWidth) {
+void setFittedText(const pf::Ref<pf::TextObject>& t, const std::string& text, float maxWidth, float fullSize) {
   auto* o = t.get();
   if (!o) return;
-  std::string shown = text;
-  auto width = [o](const std::string& s) { return pf::textMeasurer().width(o->font, o->size, s); };
-  if (width(shown) > maxWidth) {
-    // Drop whole characters from the end until the text and its full stop fit.
-    while (!shown.empty() && width(shown + ".") > maxWidth) {
-      size_t cut = shown.size() - 1;
-      while (cut > 0 && (static_cast<unsigned char>(shown[cut]) & 0xC0) == 0x80) --cut;
-      shown.erase(cut);
-    }
-    shown += ".";
-  }
-  setText(t, shown);
+  // From the full size each time: the row may have held a longer name before.
+  o->size = fullSize;
+  pf::fitText(*o, text, maxWidth, fullSize * 0.8f);
 }
 
 namespace {

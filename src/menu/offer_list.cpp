@@ -94,7 +94,7 @@ void buildRow(MainMenuRecord& m, pf::Group* content, int i, float width) {
   r.AcceptButton = menuButton(g, "AcceptButton" + std::to_string(i), getText("OfferMenu:08"), width - 120, top + 74,
                               105, 30, kOrange, kWhite, [i] { acceptOffer(i); }, 14);
   r.UnlockButton = menuButton(g, "UnlockButton" + std::to_string(i), getText("OfferMenu:10"), width - 120, top + 74,
-                              105, 30, kMidGrey, kWhite, [i] { unlockRow(i); }, 14);
+                              105, 30, kButtonGrey, kWhite, [i] { unlockRow(i); }, 14);
 }
 
 }  // namespace

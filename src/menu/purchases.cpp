@@ -109,7 +109,7 @@ void preparePurchase(MenuDialogRecord& d, int type, int id) {
       break;
   }
   d.BuyValid = valid;
-  setFill(d.ButtonBuyTxt, valid || !greyedWhenRefused(type) ? kMenuBlue : kLightGrey);
+  setFill(d.ButtonBuyTxt, valid || !greyedWhenRefused(type) ? kMenuBlue : kGreyedText);
 }
 
 void completePurchase(MenuDialogRecord& d) {

@@ -95,7 +95,7 @@ bool driverSwapButton(int item, int seat) {
   editTxtButtonLabel = swapLabel;
   auto cancel = pf::newRect(nullptr, screenLeft() + w * 0.7f, bottom - 40, w * 0.3f, 40);
   cancel->name = "SwapPickerCancel";
-  setFill(cancel, kMidGrey);
+  setFill(cancel, kButtonGrey);
   onRelease(cancel.get(), [] { closePicker(); });
   editTxtCancelButton = cancel;
   auto cancelLabel = centredText(nullptr, getText("MainMenu:29"), screenLeft() + w * 0.85f, bottom - 20, font.bold, 14);

@@ -143,7 +143,7 @@ void buildTestOffer(MainMenuRecord& m) {
                                     startDriverTest();
                                   });
   m.DriverTestSkipButton = menuButton(g, "DriverTestSkipButton", getText("TopMenu:05"), left, bottom - 90, w, 40,
-                                      kMidGrey, kWhite, [] {
+                                      kButtonGrey, kWhite, [] {
                                         exitTextEntry();
                                         markIntroSeen();
                                         newUserEvent("NewUserIntro:04_Test:06_Skip_Test");

@@ -118,6 +118,7 @@ struct TyreBox {
   pf::Ref<pf::RectObject> MeterBg;
   pf::Ref<pf::RectObject> MeterUsage;
   pf::Ref<pf::DisplayObject> PitButton;
+  pf::Ref<pf::RectObject> NamePlate;  // the dark band under the name, as wide as the name
   pf::Ref<pf::TextObject> NameDisplayTxt;
   pf::Ref<pf::TextObject> StatusDisplayTxt;
   int TyreSetIndex = 0;  // qualifying: the player's chosen set, 0 none

@@ -339,7 +339,7 @@ bool showRace(int raceNum) {
 
   r.Laps.Num = race.LapNum;
   r.Laps.Curr = 0;
-  setTextOf(r.Laps.DisplayTxt, "0 / " + std::to_string(r.Laps.Num));
+  setTextOf(r.Laps.DisplayTxt, "0/" + std::to_string(r.Laps.Num));  // the form every lap shows
   setTextOf(r.Tyre.StatusDisplayTxt, "100%");
 
   setRaceFlagStatus(flagStatusStart, r);
@@ -384,7 +384,7 @@ bool showRace(int raceNum) {
 
   if (const RaceStandingEntry* me = playerRaceEntry()) {
     setSequenceOf(r.Tyre.Sprite, std::to_string(me->Tyre.Index));
-    setTextOf(r.Tyre.NameDisplayTxt, tyreType(me->Tyre.Index).Name);
+    showTyreName(r, tyreType(me->Tyre.Index).Name);
     setTintOf(r.Tyre.Sprite, 255, 255, 255);
     updateTyreGauge(*me);
   }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/text_fit.h"
 #include "platform/timers.h"
 #include "race/race_context.h"
 #include "race/standings.h"
@@ -16,6 +17,10 @@ namespace kv {
 namespace {
 
 constexpr float kColumn = 150, kLine = 36;
+// Columns start 10 into the content so that each page position (-160, -310, ...)
+// begins exactly at a column. Names and teams fit what is left of a column beside
+// the position's box, clear of the paging arrow, and the player's band spans them.
+constexpr float kColumnInset = 10, kNumberBox = 40, kBandWidth = kColumn - 20, kNameWidth = kBandWidth - kNumberBox;
 constexpr int kRowsPerColumn = 5;
 constexpr pf::Color kPlayerRed{217, 56, 51, 255};
 constexpr float kCardAlpha = 0.85f;
@@ -42,18 +47,27 @@ bool buildRaceResultsPodium(pf::Group& group, SimulatorMessageDialog& d) {
   d.RaceResultsPodiumGroup = pf::newGroup(&group);
   pf::Group* g = d.RaceResultsPodiumGroup.get();
   auto* area = d.RaceResultsRect.get();
-  const float cx = area ? area->x : 160, cy = area ? area->y : 240;
-  const float wx = cx + 40, wy = cy + 40;
-  const pf::Point places[3] = {{wx, wy}, {wx - 20, wy - 90}, {wx - 140, wy + 25}};
+  const pf::Box box = area ? area->contentBounds() : pf::Box{2, 126, 316, 228};
+  // A podium as it stands at a circuit: the winner's stand in the middle, the
+  // second's to its left and the third's to its right, a little lower each, every
+  // car on its own stand. Cars at full size ran into each other and the stands.
+  constexpr float kCarScale = 0.45f, kCarW = 212 * kCarScale, kCarH = 117 * kCarScale;
+  constexpr float kStandW = 40, kStandH = 70, kSpacing = kCarW + 10;
+  // The floor is the bottom of the grid's card, which the podium stands in front of.
+  const float cx = box.x + box.w / 2, floor = box.y + box.h - 50;
+  struct Place {
+    float x, drop;  // the stand's centre, and how much lower its top is than the winner's
+  };
+  const Place places[3] = {{cx, 0}, {cx - kSpacing, 15}, {cx + kSpacing, 25}};
   const char* stands[3] = {"images/results/PodiumStand1st.png", "images/results/PodiumStand2nd.png",
                            "images/results/PodiumStand3rd.png"};
   for (int k = 0; k < 3 && k < objRace.Standings.size(); ++k) {
     const TeamRecord& team = teamOfCar(objRace.Standings[k + 1]);
-    const pf::Point c = places[k];
-    pf::newImage(g, "images/cars/Car" + std::to_string(team.ImageIndex) + "-3DXL.png", c.x - 106, c.y - 58.5f, 212, 117);
-    // The stand just right of the car's middle: 18 px in from its right end, 15 px below its centre.
-    const float sx = c.x + 106 - 18, sy = c.y + 15;
-    pf::newImage(g, stands[k], sx - 20, sy - 35, 40, 70);
+    const Place& p = places[k];
+    const float standTop = floor - kStandH + p.drop;
+    pf::newImage(g, stands[k], p.x - kStandW / 2, standTop, kStandW, kStandH);
+    pf::newImage(g, "images/cars/Car" + std::to_string(team.ImageIndex) + "-3DXL.png", p.x - kCarW / 2,
+                 standTop - kCarH + 8, kCarW, kCarH);  // the picture's wheels sit above its bottom edge
   }
   return true;
 }
@@ -63,9 +77,10 @@ void buildRaceResultsScroll(pf::Group& group, SimulatorMessageDialog& d) {
   const pf::Box box = area ? area->contentBounds() : pf::Box{10, 90, 300, 300};
   pf::ScrollViewOptions o;
   o.id = "RaceResultsScroller";
-  o.left = box.x;
+  // Two whole columns wide, so that a third never shows cut at the edge.
+  o.width = std::min(box.w, 2 * kColumn);
+  o.left = box.x + (box.w - o.width) / 2;
   o.top = box.y + 5;
-  o.width = box.w;
   o.height = box.h - 50;
   o.topPadding = 20;
   o.bottomPadding = 30;
@@ -73,7 +88,7 @@ void buildRaceResultsScroll(pf::Group& group, SimulatorMessageDialog& d) {
   o.verticalScrollDisabled = true;
   o.listener = [](const pf::ScrollEvent&) { return true; };
   // The rows' black and red read on a light card, not on the overlay's dark picture.
-  auto card = pf::newRoundedRect(&group, o.left, o.top, o.width, o.height, 6);
+  auto card = pf::newRoundedRect(&group, box.x, o.top, box.w, o.height, 6);
   card->setFillColor(255, 255, 255);
   card->alpha = kCardAlpha;
   d.RaceResultsScrollView = pf::newScrollView(&group, o);
@@ -96,14 +111,20 @@ void buildRaceResultsScroll(pf::Group& group, SimulatorMessageDialog& d) {
   pf::Group* content = view->content();
   for (int i = 1; i <= objRace.Standings.size(); ++i) {
     const auto& e = objRace.Standings[i];
-    const float x = float((i - 1) / kRowsPerColumn) * kColumn;
+    const float x = kColumnInset + float((i - 1) / kRowsPerColumn) * kColumn;
     const float y = float((i - 1) % kRowsPerColumn) * kLine;
     const bool mine = i == me;
-    if (mine) pf::newRect(content, x, y, 120, 32)->setFillColor(240, 240, 240);
+    if (mine) pf::newRect(content, x, y, kBandWidth, 32)->setFillColor(240, 240, 240);
     pf::newText(content, std::to_string(i), x, y + 6, font.extrabold, 16);
-    auto name = pf::newText(content, mine ? thePlayer.Name : driverOfCar(e).Name, x + 40, y, font.bold, 11);
-    auto team = pf::newText(content, teamOfCar(e).TeamName, x + 40, y + 18, font.normal, 9, 200);
-    for (auto* t : {name.get(), team.get()}) t->fill = mine ? kPlayerRed : pf::Color{0, 0, 0, 255};
+    auto name = pf::newText(content, "", x + kNumberBox, y, font.bold, 11);
+    auto team = pf::newText(content, "", x + kNumberBox, y + 18, font.normal, 9);
+    for (auto* t : {name.get(), team.get()}) {
+      t->anchorX = 0;  // held by the left edge, wherever the fitting leaves the right one
+      t->x = x + kNumberBox;
+      t->fill = mine ? kPlayerRed : pf::Color{0, 0, 0, 255};
+    }
+    pf::fitText(*name, mine ? thePlayer.Name : driverOfCar(e).Name, kNameWidth, 8);
+    pf::fitText(*team, teamOfCar(e).TeamName, kNameWidth, 7);
   }
   // The five lines stand centred in the view, the first one in sight: the view is a
   // little lower than the lines and the margin above them together.

@@ -20,7 +20,7 @@ namespace kv {
 namespace {
 
 constexpr int kRed[3] = {217, 56, 51};
-constexpr int kGreen[3] = {122, 201, 67};
+constexpr int kGreen[3] = {40, 130, 40};
 
 const DriverRecord* driverOf(int yearID, int teamID, int seat) {
   auto y = theTeams.find(yearID);

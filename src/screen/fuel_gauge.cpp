@@ -18,7 +18,7 @@ bool buildSimulatorFuelBoxNew(pf::Group& group, RaceSimulatorRecord& rec, float 
   FuelBox& f = rec.Fuel;
   rec.FuelMeterImg = centredImage(&group, "images/FuelMeter.png", x, y, 112, 75);
   f.Needle = centredImage(&group, "images/FuelNeedle.png", x, y + 24, 60, 60);
-  f.DisplayTxt = centredText(&group, "Fuel:XXX%", x, y + 37.5f + 8, font.bold, 10, {255, 255, 255, 255});
+  f.DisplayTxt = centredText(&group, "Fuel:XXX%", x, y + 37.5f + 8, font.bold, 10, kGaugeText);
   f.FuelBoost.clear();
   if (type != fuelBoxTypeRace) return true;
   const float bx = x - 56 - 8.5f - 2;

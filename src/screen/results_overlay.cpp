@@ -9,6 +9,7 @@
 #include "platform/files.h"
 #include "platform/renderer.h"
 #include "platform/services.h"
+#include "platform/text_fit.h"
 #include "platform/timers.h"
 #include "platform/widgets.h"
 #include "race/results_view.h"
@@ -110,7 +111,7 @@ void buildResultsOverlay(SimulatorMessageDialog& d, pf::Group& dialogGroup, int 
   auto flag = sheetSprite(r, flags, v.centreX(), v.top + 58);
   if (race && race->CountryImageIndex >= 1 && race->CountryImageIndex <= 24)
     flag->setSequence(std::to_string(race->CountryImageIndex));
-  centredText(r, upper(race ? race->Country : std::string()), v.centreX(), v.top + 26, font.bold, 18);
+  centredText(r, upper(race ? race->Country : std::string()), v.centreX(), v.top + 26, font.bold, 18, {255, 255, 255, 255});
   d.RaceResultsRect = centredRect(r, v.centreX(), v.centreY() + 60, 316, 228);
   d.RaceResultsRect->isVisible = false;
   r->isVisible = false;
@@ -120,22 +121,24 @@ void buildResultsOverlay(SimulatorMessageDialog& d, pf::Group& dialogGroup, int 
   const float rectTop = v.centreY() + 60 - 114;
   const float lift = device.isTall ? 20 : 0;
   const float summaryTop = rectTop - 100 - lift, baseLine = summaryTop + 15, cx = v.centreX();
-  const float boxW = v.width * 0.85f;
-  auto text = [&](float x, float centreY, bool amount) {
+  // The summary and the place span the frame; each column keeps to its half of it, so
+  // that a left-aligned column (Japanese) starts on screen and a long amount is not cut.
+  const float wideW = v.width * 0.85f, columnW = wideW / 2;
+  auto text = [&](float x, float centreY, bool amount, float boxW) {
     const float lineHalf = amount ? 9.5f : 7.5f;  // the box's first line sits on centreY
     return boxText(&dialogGroup, "", x, centreY - lineHalf + 40, boxW, 80, amount ? font.bold : font.italic,
                    amount ? 16 : 12, languageAlign(), {255, 255, 255, 255});
   };
-  d.ResultsLabel = text(cx, summaryTop + 7.5f, false);
-  d.PositionLabel = text(cx, baseLine + 8, false);
+  d.ResultsLabel = text(cx, summaryTop + 7.5f, false, wideW);
+  d.PositionLabel = text(cx, baseLine + 8, false, wideW);
   const float leftX = cx * 2 / 3, rightX = cx * 4 / 3;
   const float below[4] = {20, 35, 50, 65};
   pf::Ref<pf::TextObject>* left[4] = {&d.PayString, &d.PayValue, &d.WinningsString, &d.WinningsValue};
   pf::Ref<pf::TextObject>* right[4] = {&d.PointsString, &d.PointsValue, &d.BuxString, &d.BuxValue};
   for (int k = 0; k < 4; ++k) {
     const bool amount = k % 2 == 1;
-    *left[k] = text(leftX, baseLine + below[k], amount);
-    *right[k] = text(rightX, baseLine + below[k], amount);
+    *left[k] = text(leftX, baseLine + below[k], amount, columnW);
+    *right[k] = text(rightX, baseLine + below[k], amount, columnW);
   }
   for (auto* t : resultTexts(d)) setVisibleOf(*t, false);
 
@@ -181,6 +184,9 @@ void showResultsOverlay(RaceSimulatorRecord& rec, const RaceResultPayload& resul
     setTextOf(*texts[k], *values[k]);
     setVisibleOf(*texts[k], true);
   }
+  // The summary has one line between it and the place: a long one gets a smaller
+  // font rather than a line that runs into the place.
+  if (auto* summary = d.ResultsLabel.get()) pf::fitTextUnwrapped(*summary, result.myString, 9);
   pf::Group* overlay = d.RaceResultGroup.get();
   if (!overlay) return;
   // Built once: a second show keeps the list it has.

@@ -159,8 +159,8 @@ pf::Ref<pf::DisplayObject> buildSimulatorMessageDialog(pf::Group& group, RaceSim
   cancel->name = "DialogCancel";
   d.ButtonOK = ok;
   d.ButtonCancel = cancel;
-  d.ButtonOKLabel = centredText(g, "OK", cx, buttonY, font.bold, 16, {2, 141, 210, 255});
-  d.ButtonCancelTxt = centredText(g, getText("MainMenu:29"), cx - w / 4, buttonY, font.normal, 16, {2, 141, 210, 255});
+  d.ButtonOKLabel = centredText(g, "OK", cx, buttonY, font.bold, 16, {0, 105, 180, 255});
+  d.ButtonCancelTxt = centredText(g, getText("MainMenu:29"), cx - w / 4, buttonY, font.normal, 16, {0, 105, 180, 255});
   auto lineH = pf::newLine(g, cx - w / 2, bottom - 41, cx + w / 2, bottom - 41);
   auto lineV = pf::newLine(g, cx, bottom - 41, cx, bottom);
   for (pf::PathObject* l : {lineH.get(), lineV.get()}) l->setStrokeColor(180, 180, 180);

@@ -80,5 +80,7 @@ bool hideSimulator();
 bool menuLoader();
 // Qualifying only; nothing in a race.
 bool updateTyreBox(RaceSimulatorRecord& rec);
+// Puts a compound's name under the tyre, smaller when it is long.
+void showTyreName(RaceSimulatorRecord& rec, const std::string& name);
 
 }  // namespace kv

@@ -22,6 +22,8 @@ struct VisibleArea {
 };
 VisibleArea visibleArea();
 
+// Texts on the race screen's light background (the gauges' figures and captions).
+inline constexpr pf::Color kGaugeText{25, 30, 45, 255};
 // A one-line text whose centre is (cx, cy).
 pf::Ref<pf::TextObject> centredText(pf::Group* g, const std::string& text, float cx, float cy,
                                     const std::string& fontName, float size, pf::Color colour = {0, 0, 0, 255});

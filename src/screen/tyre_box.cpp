@@ -1,6 +1,7 @@
 // The tyre box: the fitted compound's icon and name, the wear meter with the tread
 // left, and the pit button; the icon and the button open the tyre choice.
 #include "events/event_services.h"
+#include "platform/text_fit.h"
 #include "race/qual_record.h"
 #include "screen/screen_services.h"
 #include "screen/screen_widgets.h"
@@ -10,6 +11,19 @@
 #include "shell/sounds_fonts.h"
 
 namespace kv {
+
+namespace {
+// The name keeps clear of the pit button beside the tyre.
+constexpr float kTyreNameWidth = 64, kTyreNameSize = 10;
+}  // namespace
+
+void showTyreName(RaceSimulatorRecord& rec, const std::string& name) {
+  auto* t = rec.Tyre.NameDisplayTxt.get();
+  if (!t) return;
+  t->size = kTyreNameSize;
+  pf::fitText(*t, name, kTyreNameWidth, 7.5f);
+  if (auto* plate = rec.Tyre.NamePlate.get()) plate->width = t->measuredWidth() + 8;
+}
 
 bool buildSimulatorTyreBox(pf::Group& group, RaceSimulatorRecord& rec, float x, float y, const SheetInfo& tyres,
                            const SheetInfo&) {
@@ -32,9 +46,13 @@ bool buildSimulatorTyreBox(pf::Group& group, RaceSimulatorRecord& rec, float x, 
   pit->xScale = pit->yScale = 0.9f;
   t.PitButton = pit;
   t.PitButton->name = "PitButton";
-  t.NameDisplayTxt = centredText(g, "TyreName", x - 10, y + 24, font.bold, 10, {255, 255, 255, 255});
+  // The name stands on a dark band of its own: a long one reaches past the dark tyre
+  // onto the light background.
+  t.NamePlate = pf::newRoundedRect(g, x - 10 - 20, y + 24 - 7, 40, 14, 4);
+  t.NamePlate->setFillColor(25, 30, 45, 190);
+  t.NameDisplayTxt = centredText(g, "TyreName", x - 10, y + 24, font.bold, kTyreNameSize, {255, 255, 255, 255});
   t.StatusDisplayTxt = centredText(g, "100%", meterX, meterY, font.bold, 9);
-  centredText(g, getText("Race:08"), x - 10, y + 37, font.normal, 10, {255, 255, 255, 255});
+  centredText(g, getText("Race:08"), x - 10, y + 37, font.normal, 10, kGaugeText);
   for (pf::DisplayObject* target : {static_cast<pf::DisplayObject*>(t.Sprite.get()), t.PitButton.get()}) {
     target->onTouch = [&rec](const pf::TouchEvent& e) {
       if (e.phase != pf::TouchPhase::Ended) return true;

@@ -11,7 +11,9 @@
 //
 // A screen that does not pass yet goes into kKnownFaults with the languages it fails
 // in, so the suite stays green while it is mended; its findings are still printed.
-// Take the entry out with the mend. KELVANOR_LAYOUT_SHOTS=<folder> also saves a
+// Take the entry out with the mend (KELVANOR_LAYOUT_STRICT=1 fails known faults too,
+// with every finding listed; KELVANOR_LAYOUT_ONLY=de,9x16 keeps to the languages and
+// shapes named, while mending). KELVANOR_LAYOUT_SHOTS=<folder> also saves a
 // picture of every screen, language and shape into that one folder.
 #include <cstdlib>
 #include <iostream>
@@ -114,8 +116,9 @@ void whatsNew() {
 
 // ---- the race screen ----
 
-void raceScreen() {
+void raceScreen(int laps = 0) {
   signWithTeam();
+  if (laps > 0) theRaces[theSeason.YearID][2].LapNum = laps;
   theSeason.RaceIndex = 2;
   ASSERT_TRUE(showRace(2));
   frames(101);  // the intro is over and gone
@@ -142,17 +145,22 @@ void raceEvent(int type) {
   frames(2);
 }
 
-void resultsPodium() {
+// The results of a race driven to the flag (pay, prize and points to show); with the
+// podium, whoever stands on it.
+void results(bool podium) {
+  raceScreen(4);  // a short race: its results look like any other's
+  const RaceRunStats run = runShownRace(ScriptedPlayer{}, 20000, [podium] {
+    if (podium) objRace.PodiumFinish = true;
+  });
+  ASSERT_TRUE(run.reachedResults);
+  frames(2);
+}
+
+void resultsAfterRetiring() {
   raceRunning();
   askQuitRace();
   SimulatorButtonOKListener();
   ASSERT_TRUE(runFramesUntil([] { return objRace.MenuMessageDialog.ResultsShown; }, 600));
-  frames(2);
-}
-
-void resultsGrid() {
-  resultsPodium();
-  dismissPodium();
   frames(2);
 }
 
@@ -183,7 +191,7 @@ const ScreenEntry kScreens[] = {
        showMenuDialog(menuDialogTypeNewsSettings, "");
        frames(2);
      }},
-    {"RaceScreen", raceScreen},
+    {"RaceScreen", [] { raceScreen(); }},
     {"RaceRunning", raceRunning},
     {"DialogInfo", [] { screenDialog(raceDialogTypeInfo, "Race:23"); }},
     {"DialogQuit", [] { screenDialog(raceDialogTypeQuit, "Race:22"); }},
@@ -196,34 +204,36 @@ const ScreenEntry kScreens[] = {
     {"EventPitLimiter", [] { raceEvent(eventTypePitLimiter); }},
     {"EventTeamOrders", [] { raceEvent(eventTypeOrders); }},
     {"EventWeatherForecast", [] { raceEvent(eventTypeWeatherForecast); }},
-    {"ResultsPodium", resultsPodium},
-    {"ResultsGrid", resultsGrid},
+    {"ResultsPodium", [] { results(true); }},
+    {"ResultsGrid", [] {
+       results(true);
+       dismissPodium();
+       frames(2);
+     }},
+    {"ResultsNoPodium", [] { results(false); }},
+    {"ResultsAfterRetiring", resultsAfterRetiring},
 };
 
 // Screens not passing yet, with the languages they fail in ("*": all).
 const std::map<std::string, std::set<std::string>> kKnownFaults = {
     {"TopMenuWelcome", {"*"}},
-    {"TopMenuTestDriveOffer", {"*"}},
     {"TopMenuContinue", {"*"}},
-    {"LanguagePanel", {"*"}},
-    {"OfferList", {"*"}},
+    {"OfferList", {"de", "en", "es", "fr", "it", "pl", "pt", "tr"}},
     {"SeasonMenu", {"*"}},
-    {"EngineerOffer", {"*"}},
-    {"UpgradeOffer", {"*"}},
-    {"FuelOffer", {"*"}},
-    {"RaceScreen", {"*"}},
-    {"RaceRunning", {"*"}},
-    {"DialogInfo", {"*"}},
-    {"DialogQuit", {"*"}},
-    {"DialogPause", {"*"}},
-    {"DialogInfo2", {"*"}},
-    {"DialogQualQuit", {"*"}},
-    {"EventTyreChoice", {"*"}},
-    {"EventPitLimiter", {"*"}},
-    {"ResultsPodium", {"*"}},
-    {"ResultsGrid", {"*"}},
+    {"EngineerOffer", {"de", "es", "fr", "it", "pl", "pt"}},
     {"SwapPicker", {"*"}},
 };
+
+// Whether KELVANOR_LAYOUT_ONLY (a comma-separated list) leaves this language or shape in.
+bool chosen(const std::string& what, bool isShape) {
+  const char* only = std::getenv("KELVANOR_LAYOUT_ONLY");
+  if (!only) return true;
+  const std::string list = std::string(",") + only + ",";
+  bool anyOfKind = false;
+  for (const layout::Shape& s : kShapes) anyOfKind |= isShape && list.find("," + std::string(s.name) + ",") != std::string::npos;
+  for (const std::string& l : ovDictionary.languageCodes()) anyOfKind |= !isShape && list.find("," + l + ",") != std::string::npos;
+  return !anyOfKind || list.find("," + what + ",") != std::string::npos;
+}
 
 bool knownFault(const std::string& screen, const std::string& language) {
   auto it = kKnownFaults.find(screen);
@@ -245,8 +255,10 @@ TEST_P(ScreenLayout, ReadsWellInEveryLanguageOnEveryShape) {
   const ScreenEntry& screen = GetParam();
   const char* shots = std::getenv("KELVANOR_LAYOUT_SHOTS");
   std::set<std::string> knownFailing;
+  const bool strict = std::getenv("KELVANOR_LAYOUT_STRICT") != nullptr;
   for (const layout::Shape& shape : kShapes) {
     for (const std::string& language : ovDictionary.languageCodes()) {
+      if (!chosen(shape.name, true) || !chosen(language, false)) continue;
       clearWorld();
       freshWorld();
       useShape(shape);
@@ -267,7 +279,7 @@ TEST_P(ScreenLayout, ReadsWellInEveryLanguageOnEveryShape) {
         canvas.renderer().saveOutputPng(std::string(shots) + "/" + screen.name + "-" + language + "-" + shape.name +
                                         ".png");
       }
-      if (knownFault(screen.name, language)) {
+      if (knownFault(screen.name, language) && !strict) {
         if (!issues.empty()) knownFailing.insert(language);
         if (!issues.empty()) std::cout << "known fault " << cell << ":" << describe(issues, 4) << "\n";
       } else if (!issues.empty()) {
@@ -275,9 +287,10 @@ TEST_P(ScreenLayout, ReadsWellInEveryLanguageOnEveryShape) {
       }
     }
   }
-  for (const std::string& language : ovDictionary.languageCodes())
-    if (knownFault(screen.name, language) && !knownFailing.count(language))
-      std::cout << screen.name << " / " << language << " passes now on every shape: take it off the known faults\n";
+  if (!std::getenv("KELVANOR_LAYOUT_ONLY"))
+    for (const std::string& language : ovDictionary.languageCodes())
+      if (knownFault(screen.name, language) && !knownFailing.count(language))
+        std::cout << screen.name << " / " << language << " passes now on every shape: take it off the known faults\n";
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryScreen, ScreenLayout, ::testing::ValuesIn(kScreens),

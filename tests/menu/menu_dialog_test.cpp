@@ -121,7 +121,7 @@ TEST_F(MenuDialog, ARefusedBuyOnlyClicksAndKeepsTheDialogOpen) {
   theSeason.FuelBoost[1].Status = theSeason.FuelBoost[2].Status = 1;
   open("FuelBoostButton");
   EXPECT_FALSE(dialog().BuyValid);
-  EXPECT_EQ(dialog().ButtonBuyTxt->fill, (pf::Color{210, 210, 210, 255}));  // greyed
+  EXPECT_EQ(dialog().ButtonBuyTxt->fill, (pf::Color{110, 110, 110, 255}));  // greyed
   ASSERT_TRUE(tap("ButtonBuy"));
   EXPECT_TRUE(dialogOpen());
   EXPECT_EQ(thePlayer.Cash, 5'000'000);
@@ -177,7 +177,7 @@ TEST_F(MenuDialog, EngineerLevelsGoOnPastTheFiveMarkers) {
   ASSERT_TRUE(tap("ButtonBuy"));
   EXPECT_EQ(thePlayer.EngineerLevel, 6);
   EXPECT_EQ(thePlayer.Bux, 0);
-  for (const auto& marker : objMainMenu.Engineer.Markers) EXPECT_EQ(marker->fill, (pf::Color{60, 170, 70, 255}));
+  for (const auto& marker : objMainMenu.Engineer.Markers) EXPECT_EQ(marker->fill, (pf::Color{20, 110, 40, 255}));
   EXPECT_EQ(dbNumber("SELECT EngineerLevel FROM ovPlayer"), 6);
   open("EngineerButton");  // level 7 for 24 Bux, which the player lacks
   EXPECT_FALSE(dialog().BuyValid);

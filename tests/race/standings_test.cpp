@@ -98,7 +98,7 @@ TEST_F(TickerRows, PositionMarkersShowChangesOnlyOnceStarted) {
   objRace.Laps.Curr = 1;
   std::swap(objRace.Standings[1].CurrLapScore, objRace.Standings[2].CurrLapScore);
   updateStandings(standingTypeRace, CompareAndUpdate);
-  EXPECT_EQ(rowAt(1).PosIndicator->fill, (pf::Color{122, 201, 67, 255}));
+  EXPECT_EQ(rowAt(1).PosIndicator->fill, (pf::Color{40, 130, 40, 255}));
   EXPECT_EQ(rowAt(2).PosIndicator->fill, (pf::Color{217, 56, 51, 255}));
   // A re-sort that finds every car where it was turns every marker black.
   updateStandings(standingTypeRace, CompareAndUpdate);

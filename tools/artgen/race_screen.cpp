@@ -269,9 +269,10 @@ void fuelCan(Canvas& c, Color col, float w, float h) {
   c.fill(can, col);
   c.stroke(can, 1, darken(col, 0.35f));
   c.fill(Path().roundRect(11, 1, 4, 6, 1.5f), darken(col, 0.3f));
-  Path x;
-  x.moveTo(4.5f, 11).lineTo(11.5f, 19).moveTo(11.5f, 11).lineTo(4.5f, 19);
-  c.stroke(x, 1.4f, withAlpha(pal::white, 0.85f));
+  // A plus, for the litres a boost adds: a cross on the can read as "not available".
+  Path plus;
+  plus.moveTo(8.25f, 11).lineTo(8.25f, 19).moveTo(4.25f, 15).lineTo(12.25f, 15);
+  c.stroke(plus, 1.8f, withAlpha(pal::white, 0.9f));
   c.restore();
 }
 

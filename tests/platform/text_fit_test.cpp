@@ -1,0 +1,44 @@
+// Fitting a text to a width: smaller first, down to its floor, then cut with an ellipsis.
+#include "platform/text_fit.h"
+#include "render_fixture.h"
+
+using namespace pf;
+
+using TextFit = rendertest::DrawingTest;
+
+TEST_F(TextFit, ShrinksToTheFloorThenCutsWithAnEllipsis) {
+  auto t = newText(nullptr, "", 0, 0, "", 12);
+  const std::string name = "Bartholomew Montgomery-Wickham";
+  const float full = textMeasurer().width("", 12, name);
+
+  // Fits as it is: nothing changes.
+  EXPECT_TRUE(fitText(*t, name, full + 1, 9));
+  EXPECT_EQ(t->size, 12);
+  EXPECT_EQ(t->text(), name);
+
+  // A little too wide: a smaller font, the whole name.
+  EXPECT_TRUE(fitText(*t, name, full * 0.9f, 9));
+  EXPECT_LT(t->size, 12);
+  EXPECT_GE(t->size, 9);
+  EXPECT_EQ(t->text(), name);
+  EXPECT_LE(t->measuredWidth(), full * 0.9f);
+
+  // Far too wide: the floor, and the end cut off behind an ellipsis.
+  t->size = 12;
+  EXPECT_FALSE(fitText(*t, name, full / 2, 9));
+  EXPECT_EQ(t->size, 9);
+  EXPECT_LE(t->measuredWidth(), full / 2);
+  EXPECT_EQ(t->text().substr(0, 8), "Bartholo");
+  EXPECT_EQ(t->text().substr(t->text().size() - 3), "\u2026");
+}
+
+TEST_F(TextFit, AWrappedTextShrinksUntilItsOwnLinesNoLongerWrap) {
+  auto t = newText(nullptr, "", 0, 0, "", 12, 200);
+  const std::string summary = "Posiciones ganadas desde la parrilla: 2 en total.\n13";
+  EXPECT_TRUE(fitTextUnwrapped(*t, summary, 8));
+  EXPECT_EQ(t->lines().size(), 2u);
+  EXPECT_LT(t->size, 12);
+  // With too high a floor the lines stay wrapped, and it says so.
+  t->size = 12;
+  EXPECT_FALSE(fitTextUnwrapped(*t, summary, 11.5f));
+}
