@@ -91,8 +91,9 @@ bool eventMayOpen(int lap) {
 bool pitStopMayOpen(RaceSimulatorRecord& race, int lap, bool dueNextLapToo) {
   EventRecord* stop = recordOf(race, eventTypePitStop);
   if (!pitStopDue(stop, lap, dueNextLapToo)) return false;
-  if (screenDialogOpen(race) && stop->WarningSent == lap) {
-    // The player's call stands: the stop is made on the next lap instead.
+  if (screenDialogOpen(race) && !eventHold && stop->WarningSent == lap) {
+    // The race runs on behind the dialog past this lap's instant; the player's call
+    // stands and the stop is made on the next lap. (A held race keeps its instant.)
     stop->WarningSent = lap + 1;
     return false;
   }

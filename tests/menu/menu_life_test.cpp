@@ -251,6 +251,25 @@ TEST_F(MenuLife, TheStartArrowHandsOverOnceHoweverOftenItIsTapped) {
   EXPECT_TRUE(pf::isFading(sndChannelBgMusic) || pf::getVolume(sndChannelBgMusic) == 0);
 }
 
+// The test drive asked for, then skipped before its loader runs: the skip wins, the
+// test drive never starts and the music fade is given back.
+TEST_F(MenuLife, SkippingWithinTheTestDrivesHandOverCallsItOff) {
+  thePlayer.Language = "en";
+  thePlayer.HasSeenIntro = 0;
+  userAckVersion = true;
+  showTop();
+  ASSERT_TRUE(tap("FirstTimeContinueButton"));
+  ASSERT_TRUE(pf::tapOn("DriverTestButton"));
+  ASSERT_TRUE(handOverPending());
+  ASSERT_TRUE(pf::tapOn("DriverTestSkipButton"));
+  frames(10);
+  EXPECT_FALSE(handOverPending());
+  EXPECT_EQ(myGameStatus, gameStatusMainMenuOffer);
+  EXPECT_TRUE(visible(objMainMenu.OfferMenuGroup));
+  EXPECT_FALSE(loaderGroup && loaderGroup->isVisible);
+  EXPECT_FALSE(pf::isFading(sndChannelBgMusic));
+}
+
 TEST_F(MenuLife, ACompleteSeasonOffersNoRace) {
   signWith(7, 5);
   theSeason.RaceIndex = theRaces[7].size() + 1;
