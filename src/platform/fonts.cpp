@@ -47,7 +47,7 @@ const std::vector<Pattern> kBuiltInFallbacks = {{"Noto Sans CJK JP", "Regular"}}
 constexpr float kMeasureScale = 4.0f;
 // Each open face holds its own glyph cache: texts zooming through many sizes must not
 // keep a face open for every size they passed.
-constexpr size_t kMaxOpenFaces = 32;
+constexpr size_t kMaxOpenFaces = 24;
 // A face asked for this recently may still be held by the caller (a line's runs),
 // so it is never the one closed.
 constexpr uint64_t kFaceUsesInFlight = 32;

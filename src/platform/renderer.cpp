@@ -121,7 +121,7 @@ struct Renderer::Impl {
 
   // Budgets of the texture caches: a screen's pictures fit with room to spare, and a
   // season of circuits or a changing clock text cannot pile up.
-  static constexpr size_t kPictureBytes = 20u << 20, kTextBytes = 6u << 20, kTurnedBytes = 6u << 20;
+  static constexpr size_t kPictureBytes = 16u << 20, kTextBytes = 6u << 20, kTurnedBytes = 6u << 20;
   static constexpr int64_t kIdleFrames = 90;  // three seconds of drawing
 
   struct ImageTex : CachedTexture {
