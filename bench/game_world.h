@@ -10,6 +10,13 @@
 #include <string>
 
 #include "database/db_access.h"
+#include "events/event_services.h"
+#include "race/flags.h"
+#include "race/headless_race.h"
+#include "race/race_setup.h"
+#include "race/season_store.h"
+#include "shell/constants.h"
+#include "shell/season_record.h"
 #include "database/db_setup.h"
 #include "platform/files.h"
 #include "platform/fonts.h"
@@ -63,5 +70,20 @@ struct GameWorld {
   GameWorld(const GameWorld&) = delete;
   GameWorld& operator=(const GameWorld&) = delete;
 };
+
+
+// A race of the latest year under way: lights out, every car running.
+inline void showRunningRace() {
+  const int year = 7, teamID = kv::theTeamsByNum[year][5].ID;
+  kv::theSeason.Salary = 100000;
+  kv::theSeason.ID = kv::createSeason(teamID, kv::theTeams[year][teamID].TeamMember[2].ID, year);
+  kv::thePlayer.Team = teamID;
+  kv::theSeason.RaceIndex = 2;
+  kv::showRace(2);
+  for (int i = 0; i < 101; ++i) kv::runFrame();
+  kv::startRace();
+  kv::hideEvent(kv::objRace);
+  kv::setRaceFlagStatus(kv::flagStatusGreen, kv::objRace);
+}
 
 }  // namespace benchworld

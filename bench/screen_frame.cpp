@@ -35,29 +35,12 @@
 
 namespace {
 
-
-
-// A race of the latest year under way: lights out, every car running.
-void showRunningRace() {
-  const int year = 7, teamID = kv::theTeamsByNum[year][5].ID;
-  kv::theSeason.Salary = 100000;
-  kv::theSeason.ID = kv::createSeason(teamID, kv::theTeams[year][teamID].TeamMember[2].ID, year);
-  kv::thePlayer.Team = teamID;
-  kv::theSeason.RaceIndex = 2;
-  kv::showRace(2);
-  for (int i = 0; i < 101; ++i) kv::runFrame();
-  kv::startRace();
-  kv::hideEvent(kv::objRace);
-  kv::setRaceFlagStatus(kv::flagStatusGreen, kv::objRace);
-}
-
 // A racing frame: events and the end of the race would stop it being one.
 void keepRacing() {
   if (kv::currEventType != 0) kv::hideEvent(kv::objRace);
   if (kv::objRace.Laps.Curr >= kv::objRace.Laps.Num) kv::objRace.Laps.Curr = 1;
 }
 
-// Runs the race screen in its benchmark: tick, draw or both per iteration.
 double threadCpuMs() {
   timespec t{};
   clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
@@ -106,7 +89,7 @@ void raceScreenFrames(benchmark::State& state, bool tick, Drawing drawing) {
   pf::setScreenRenderer(&canvas.renderer());
   canvas.renderer().setDrawOnlyChanges(drawing != Drawing::Whole);
   const double yardstick = Yardstick(canvas).measure(300);
-  showRunningRace();
+  benchworld::showRunningRace();
   double redrawn = 0, restored = 0;
   const double start = threadCpuMs();
   for (auto _ : state) {
