@@ -178,9 +178,12 @@ void buildDriveControls(EventRecord& rec, int type) {
 void buildModeButton(EventRecord& rec) {
   pf::Group* g = rec.Group.get();
   const float L = virtualZeroX + 6, top = virtualZeroY + virtualTopInset + 4;
+  // The caption over the track reads on a dark strip, as the other captions do.
+  auto captionBox = pf::newRoundedRect(g, L, top - 1, 90, 15, 4);
+  captionBox->setFillColor(0, 0, 0, 160);
   auto caption = eventText(g, getText("Event:11"), L + 45, top, 10, true, 90);
   caption->fill = {255, 255, 255, 255};
-  rec.ModeButton = pf::newRoundedRect(g, L, top + 15, 90, 30, 6);
+  rec.ModeButton = pf::newRoundedRect(g, L, top + 16, 90, 30, 6);
   rec.ModeButton->setFillColor(30, 90, 200);
   rec.ModeButton->name = "DriveModeButton";
   rec.ModeButtonSprite = pf::newSprite(g, pf::newImageSheet("images/ModeButton.png", 24, 24, 2, 2),

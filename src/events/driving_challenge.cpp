@@ -128,7 +128,7 @@ void buildIntroPanel(EventRecord& rec, int type, bool circuit18) {
   const float countTop = cy + (type == eventTypePitLimiter ? 50.0f : 20.0f);
   fitHeight(*rec.ExplanationTxt, (type == eventTypeDriverTest ? top + h - kButtonBarHeight - 6 : countTop - 4) - (top + 38));
   rec.CountEmbTxt = eventText(g, "5", cx, countTop, 40, true);
-  rec.CountEmbTxt->fill = {20, 160, 40, 255};
+  rec.CountEmbTxt->fill = {0, 110, 30, 255};  // dark enough to read on the light panel
 }
 
 void buildDriving(EventRecord& rec, const DrivingSetup& setup) {

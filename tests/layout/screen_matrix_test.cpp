@@ -202,6 +202,7 @@ const ScreenEntry kScreens[] = {
     {"EventStartLights", [] { raceEvent(eventTypeStart); }},
     {"EventPitStop", [] { raceEvent(eventTypePitStop); }},
     {"EventPitLimiter", [] { raceEvent(eventTypePitLimiter); }},
+    {"EventAvoid", [] { raceEvent(eventTypeAvoid); }},
     {"EventTeamOrders", [] { raceEvent(eventTypeOrders); }},
     {"EventWeatherForecast", [] { raceEvent(eventTypeWeatherForecast); }},
     {"ResultsPodium", [] { results(true); }},
@@ -222,7 +223,6 @@ const std::map<std::string, std::set<std::string>> kKnownFaults = {
     {"SeasonMenu", {"*"}},
     {"EngineerOffer", {"de", "es", "fr", "it", "pl", "pt"}},
     {"SwapPicker", {"*"}},
-    {"EventPitLimiter", {"*"}},  // the driving challenge's new countdown and controls caption
 };
 
 // Whether KELVANOR_LAYOUT_ONLY (a comma-separated list) leaves this language or shape in.
