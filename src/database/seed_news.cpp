@@ -1,13 +1,12 @@
 #include "database/seed_news.h"
 
+#include <stdexcept>
 #include <vector>
 
 #include "database/db_access.h"
 #include "database/db_schema.h"
+#include "platform/settings.h"
 
-#ifndef KELVANOR_SITE_URL
-#define KELVANOR_SITE_URL "https://www.example.org"
-#endif
 #ifndef KELVANOR_NEWS_BASE_URL
 #define KELVANOR_NEWS_BASE_URL "https://news.example.org"
 #endif
@@ -39,24 +38,17 @@ const SourceDef defs[] = {
     {14, 1, 0, "Paddock Radio News", "paddock-radio", "news/feed/"},
 };
 
-const std::vector<NewsSourceSeed>& sources() {
-  static const std::vector<NewsSourceSeed> all = [] {
-    std::vector<NewsSourceSeed> out;
-    const std::string site = gameSiteUrl(), base = KELVANOR_NEWS_BASE_URL;
-    for (const SourceDef& d : defs) {
-      NewsSourceSeed s{d.id, d.active, d.displayDescription, d.name, "", ""};
-      if (d.slug) {
-        s.link = base + "/" + d.slug + "/";
-        s.feed = s.link + d.feedPath;
-      } else {
-        s.link = site;
-        s.feed = site + "/blog/category/blog/feed/";
-      }
-      out.push_back(s);
-    }
-    return out;
-  }();
-  return all;
+// Built on each call: the game's own blog follows the web-site setting as it stands.
+NewsSourceSeed seedFrom(const SourceDef& d) {
+  NewsSourceSeed s{d.id, d.active, d.displayDescription, d.name, "", ""};
+  if (d.slug) {
+    s.link = std::string(KELVANOR_NEWS_BASE_URL) + "/" + d.slug + "/";
+    s.feed = s.link + d.feedPath;
+  } else {
+    s.link = gameSiteUrl();
+    s.feed = s.link + "/blog/category/blog/feed/";
+  }
+  return s;
 }
 
 void clearSource(const NewsSourceSeed& s) {
@@ -79,11 +71,15 @@ bool writeSources(std::initializer_list<int> ids) {
 
 }  // namespace
 
-std::string gameSiteUrl() { return KELVANOR_SITE_URL; }
+std::string gameSiteUrl() { return pf::setting("web.site"); }
 
 std::string newsSource10EarlierLink() { return std::string(KELVANOR_NEWS_BASE_URL) + "/herald/"; }
 
-const NewsSourceSeed& newsSourceSeed(int newsSourceId) { return sources().at(newsSourceId - 1); }
+NewsSourceSeed newsSourceSeed(int newsSourceId) {
+  for (const SourceDef& d : defs)
+    if (d.id == newsSourceId) return seedFrom(d);
+  throw std::out_of_range("no news source " + std::to_string(newsSourceId));
+}
 
 // Sources keep fixed keys: the language choice finds its sources by position,
 // and a repeated write must not move them to the end of the table.

@@ -1,6 +1,6 @@
-// Seed data of the news reader's feeds. Addresses are settings of the build
-// (KELVANOR_SITE_URL for the game's own site, KELVANOR_NEWS_BASE_URL for the
-// other feeds); the defaults point at harmless example.org addresses.
+// Seed data of the news reader's feeds. The game's own blog lives on its web site
+// (the "web.site" setting, which the news placeholders use too); the other feeds
+// sit under KELVANOR_NEWS_BASE_URL. The defaults are harmless example.org addresses.
 #pragma once
 #include <string>
 
@@ -14,10 +14,10 @@ struct NewsSourceSeed {
 };
 
 // Sources 1 to 14 as a fresh file holds them.
-const NewsSourceSeed& newsSourceSeed(int newsSourceId);
+NewsSourceSeed newsSourceSeed(int newsSourceId);
 // Earlier home-page address of source 10, which an older file may still hold.
 std::string newsSource10EarlierLink();
-// The game's web site.
+// The game's web site (the "web.site" setting).
 std::string gameSiteUrl();
 
 bool createNewsSource();

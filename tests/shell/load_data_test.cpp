@@ -9,6 +9,8 @@
 #include "shell/constants.h"
 #include "shell/dictionary.h"
 #include "online/cloud_client.h"
+#include "race/season_store.h"
+#include "platform/settings.h"
 #include "shell/load_data.h"
 #include "shell_fixture.h"
 
@@ -206,6 +208,55 @@ TEST(DecodeSectorParams, OnlyAnObjectOfFourNumbers) {
   for (const char* bad : {"", "[1,2]", "{\"RefTime\":\"30\",\"FWing\":5,\"RWing\":6,\"TyrePress\":2}",
                           "{\"RefTime\":30,\"FWing\":5,\"RWing\":6}", "not json"})
     EXPECT_FALSE(kv::decodeSectorParams(bad, "t").has_value()) << bad;
+}
+
+// A file that passes the integrity check may still hold one hostile number; what
+// it sizes is checked against what the file really holds, and the game loads.
+TEST_F(LoadDataTest, HostileCountsAreCheckedAgainstWhatTheFileHolds) {
+  const int calendarRows = static_cast<int>(kv::selectNumber("SELECT COUNT(*) FROM ovRaceYear WHERE YearID = 1;"));
+  const int fourth = static_cast<int>(
+      kv::selectNumber("SELECT RaceID FROM ovRaceYear WHERE YearID = 1 AND RaceOrder = 4;"));
+  const int teams = static_cast<int>(kv::selectNumber("SELECT COUNT(*) FROM ovTeamYear WHERE YearID = 2;"));
+  kv::queryDB(0, "UPDATE ovRaceYear SET RaceOrder = 2147483647 WHERE YearID = 1 AND RaceOrder = 3;");
+  kv::queryDB(0, "UPDATE ovYear SET NumDrivers = 2147483647, NumRaces = 2147483647 WHERE YearID = 2;");
+  kv::queryDB(0, "UPDATE ovYear SET NumDrivers = -4 WHERE YearID = 4;");
+  ASSERT_TRUE(kv::LoadData());
+
+  ASSERT_EQ(kv::theRaces[1].size(), calendarRows - 1);
+  EXPECT_EQ(kv::theRaces[1][3].ID, fourth);  // the races after it close up
+  for (const auto& race : kv::theRaces[1]) EXPECT_GT(race.ID, 0);
+  EXPECT_EQ(kv::theYears[2].NumDrivers, 2 * teams);
+  EXPECT_EQ(kv::theYears[2].NumRaces, kv::theRaces[2].size());
+  EXPECT_EQ(kv::theYears[4].NumDrivers, 2 * kv::theTeamsByNum[4].size());
+  EXPECT_LE(kv::maxDrivers, 22);  // eleven teams at most
+  EXPECT_EQ(kv::emptyWorldChampsTable(2).size(), 2 * teams);
+  ASSERT_EQ(pf::alertHistory().size(), 1u);  // reported once, together
+  const std::string& told = pf::alertHistory()[0].message;
+  EXPECT_TRUE(contains(told, "place 2147483647")) << told;
+  EXPECT_TRUE(contains(told, "Season year 2 lists 2147483647 drivers")) << told;
+  EXPECT_TRUE(contains(told, "Season year 2 lists 2147483647 races")) << told;
+  EXPECT_TRUE(contains(told, "Season year 4 lists -4 drivers")) << told;
+}
+
+class LoadDataOnAnotherSite : public ShellHome {
+ protected:
+  void TearDown() override {
+    pf::resetSettings();
+    ShellHome::TearDown();
+  }
+};
+
+// One setting moves the game's web site: the blog feed built into the file and the
+// news placeholders shown before the feeds arrive.
+TEST_F(LoadDataOnAnotherSite, BlogFeedAndNewsPlaceholdersFollowTheWebSiteSetting) {
+  pf::setSetting("web.site", "https://racing.example.net");
+  ASSERT_TRUE(kv::dbSetup());
+  ASSERT_TRUE(kv::LoadData());
+  ASSERT_FALSE(kv::theNews.Source.empty());
+  EXPECT_EQ(kv::theNews.Source[1].ID, 1);
+  EXPECT_EQ(kv::theNews.Source[1].Link, "https://racing.example.net");
+  EXPECT_EQ(kv::theNews.Source[1].Feed, "https://racing.example.net/blog/category/blog/feed/");
+  EXPECT_EQ(kv::theNews.Item[1].Link, "https://racing.example.net");
 }
 
 class LoadDataWithoutDatabase : public ShellHome {};
