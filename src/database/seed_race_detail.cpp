@@ -75,11 +75,19 @@ std::optional<SectorSeed> decodeSectorSeed(const std::string& json) {
   if (j.is_discarded() || !j.is_object()) return std::nullopt;
   for (const char* key : {"RefTime", "FWing", "RWing", "TyrePress"})
     if (!j.contains(key) || !j[key].is_number()) return std::nullopt;
+  // A setting outside its range is no sector of ours (and would not fit an int).
+  auto setting = [&j](const char* key, int low, int high) -> std::optional<int> {
+    const double v = j[key].get<double>();
+    if (!(v >= low && v <= high)) return std::nullopt;
+    return static_cast<int>(v);
+  };
+  const auto fWing = setting("FWing", 0, 8), rWing = setting("RWing", 0, 8), press = setting("TyrePress", 1, 3);
+  if (!fWing || !rWing || !press) return std::nullopt;
   SectorSeed p;
   p.RefTime = j["RefTime"].get<double>();
-  p.FWing = static_cast<int>(j["FWing"].get<double>());
-  p.RWing = static_cast<int>(j["RWing"].get<double>());
-  p.TyrePress = static_cast<int>(j["TyrePress"].get<double>());
+  p.FWing = *fWing;
+  p.RWing = *rWing;
+  p.TyrePress = *press;
   return p;
 }
 

@@ -15,7 +15,8 @@ struct SectorSeed {
 };
 
 std::string encodeSectorSeed(const SectorSeed& p);
-// Members are taken by name in any order; empty or malformed text gives nothing.
+// Members are taken by name in any order; empty or malformed text, or a wing or
+// pressure outside its range, gives nothing.
 std::optional<SectorSeed> decodeSectorSeed(const std::string& json);
 
 struct RaceDetailSeed {

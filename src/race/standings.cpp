@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "database/db_access.h"
 #include "menu/menu_services.h"
@@ -18,6 +19,14 @@
 namespace kv {
 
 namespace {
+
+// Points come from the file, and a damaged one may hold any number: sums stop at
+// the ends of int instead of wrapping round.
+int addPoints(int a, int b) {
+  int sum = 0;
+  if (!__builtin_add_overflow(a, b, &sum)) return sum;
+  return b > 0 ? std::numeric_limits<int>::max() : std::numeric_limits<int>::min();
+}
 
 constexpr int kRed[3] = {217, 56, 51};
 constexpr int kGreen[3] = {40, 130, 40};
@@ -128,7 +137,7 @@ void updateDriverStandings(bool refresh) {
     m.TeamOrder = t->second.Order;
     for (int slot = 1; slot <= m.Upgrades.size(); ++slot) m.Upgrades[slot] = teamHasUpgrade(t->second, slot);
     for (const auto& d : theSeason.WorldChamps)
-      if (d.TeamID == id) m.Points += d.Points;
+      if (d.TeamID == id) m.Points = addPoints(m.Points, d.Points);
     manu.push_back(std::move(m));
   }
   std::sort(manu.begin(), manu.end(), [](const WorldChampsManuEntry& a, const WorldChampsManuEntry& b) {
@@ -191,8 +200,8 @@ RaceStandingEntry* playerRaceEntry() {
 bool addChampionshipPoints(int teamID, int seat, int points) {
   for (auto& e : theSeason.WorldChamps) {
     if (e.TeamID == teamID && e.DriverIndex == seat) {
-      e.Points += points;
-      if (teamID == theSeason.TeamID && seat == 2) theSeason.Points += points;
+      e.Points = addPoints(e.Points, points);
+      if (teamID == theSeason.TeamID && seat == 2) theSeason.Points = addPoints(theSeason.Points, points);
       break;
     }
   }

@@ -57,8 +57,31 @@ void loadYears() {
                    {"NumRaces", &y.NumRaces},
                    {"DoublePointsLastRace", &y.DoublePointsLastRace},
                    {"HybridSound", &y.HybridSound}});
-    maxDrivers = std::max(maxDrivers, y.NumDrivers);
     theYears[y.YearID] = y;
+  }
+}
+
+// The counts a year row states are checked against what the file really holds
+// before anything is sized by them: a damaged number must not build a table of
+// two billion rows.
+void checkYearCounts() {
+  maxDrivers = 0;
+  const auto circuits = static_cast<int>(selectNumber("SELECT COUNT(*) FROM ovRace;"));
+  for (auto& [id, year] : theYears) {
+    const std::string which = "Season year " + std::to_string(id);
+    auto teams = theTeamsByNum.find(id);
+    const int field = teams == theTeamsByNum.end() ? 0 : 2 * teams->second.size();
+    if (year.NumDrivers < 0 || year.NumDrivers > field) {
+      problem(which + " lists " + std::to_string(year.NumDrivers) + " drivers, but its teams seat " +
+              std::to_string(field) + "; the " + std::to_string(field) + " are used");
+      year.NumDrivers = field;
+    }
+    if (year.NumRaces < 0 || year.NumRaces > circuits) {
+      problem(which + " lists " + std::to_string(year.NumRaces) + " races, more than the " +
+              std::to_string(circuits) + " circuits there are; its calendar's length is used");
+      year.NumRaces = -1;  // set from the calendar once it is read
+    }
+    maxDrivers = std::max(maxDrivers, year.NumDrivers);
   }
 }
 
@@ -343,10 +366,18 @@ bool loadRaces() {
         "JOIN ovRace r ON r.RaceID = ry.RaceID JOIN ovCountry c ON c.CountryID = r.CountryID "
         "WHERE ry.YearID = ? ORDER BY ry.RaceOrder;",
         {dbValue(y)});
+    // A place outside the calendar's own length would grow it past every race it
+    // has; such a race is left out and the ones after it close up.
+    const int length = static_cast<int>(rows.size());
     for (const DbRow& row : rows) {
-      const int order = asInt(row, "RaceOrder");
-      if (order < 1) continue;
-      CalendarRace& race = calendar.ensure(order);
+      const std::int64_t order = row.integer("RaceOrder");
+      if (order < 1 || order > length) {
+        problem("Race " + std::to_string(asInt(row, "RaceID")) + " of season year " + std::to_string(y) +
+                " stands at place " + std::to_string(order) + " of a calendar of " + std::to_string(length) +
+                " races; it is left out");
+        continue;
+      }
+      CalendarRace& race = calendar.emplace_back();
       race.ID = asInt(row, "RaceID");
       const int country = asInt(row, "CountryID");
       race.Country = getText("Country:" + std::to_string(country));
@@ -374,6 +405,8 @@ bool loadRaces() {
                                             "race " + std::to_string(race.ID) + " sector " + std::to_string(s));
       }
     }
+    if (auto year = theYears.find(y); year != theYears.end() && year->second.NumRaces < 0)
+      year->second.NumRaces = calendar.size();
   }
   return true;
 }
@@ -386,6 +419,7 @@ bool LoadData() {
   if (haveDB) {
     loadYears();
     loadTeams();
+    checkYearCounts();
   } else {
     problem("The game database could not be opened; the career cannot be loaded or saved");
   }

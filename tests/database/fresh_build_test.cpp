@@ -147,6 +147,15 @@ TEST_F(FreshBuildTest, SectorParamsDecodeByName) {
   EXPECT_DOUBLE_EQ(reordered->RefTime, 30.86);
   EXPECT_FALSE(decodeSectorSeed("not json"));
   EXPECT_FALSE(decodeSectorSeed(R"({"RefTime":1})"));
+  // Settings that no sector has (one of them past what an int holds) are refused.
+  for (const char* hostile : {R"({"RefTime":30,"FWing":1e10,"RWing":6,"TyrePress":2})",
+                              R"({"RefTime":30,"FWing":5,"RWing":-1,"TyrePress":2})",
+                              R"({"RefTime":30,"FWing":5,"RWing":9,"TyrePress":2})",
+                              R"({"RefTime":30,"FWing":5,"RWing":6,"TyrePress":-3e12})"})
+    EXPECT_FALSE(decodeSectorSeed(hostile)) << hostile;
+  auto edges = decodeSectorSeed(R"({"RefTime":30,"FWing":0,"RWing":8,"TyrePress":3})");
+  ASSERT_TRUE(edges);
+  EXPECT_EQ(edges->RWing, 8);
   // Every circuit has detail for the qualifying model; reference laps stay in the seeded span.
   for (int race = 1; race <= 25; ++race) {
     DbRow r = selectRows("SELECT * FROM ovRace WHERE RaceID = ?;", {race}).at(0);

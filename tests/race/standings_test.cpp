@@ -2,6 +2,8 @@
 // championship tables.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "race/race_setup.h"
 #include "race/standings.h"
 #include "race_fixture.h"
@@ -136,6 +138,24 @@ TEST_F(TickerRows, ChampionshipTablesTieBreakAndSum) {
   EXPECT_EQ(theSeason.WorldChampsManu[1].TeamOrder, 2);
   EXPECT_EQ(theSeason.WorldChampsManu[1].Points, 20);
   EXPECT_EQ(theSeason.WorldChampsManu.size(), theYears[7].NumDrivers / 2);
+}
+
+// Points of a damaged file can be anything: sums stop at the ends of int.
+TEST_F(TickerRows, ChampionshipSumsSaturateInsteadOfWrapping) {
+  auto& table = theSeason.WorldChamps;
+  for (auto& e : table) e.Points = 0;
+  table[1].Points = std::numeric_limits<int>::max();  // team 1 seat 1
+  table[2].Points = 5;
+  table[3].Points = std::numeric_limits<int>::min();  // team 2 seat 1
+  table[4].Points = -5;
+  const int teamOne = table[1].TeamID;
+  addChampionshipPoints(teamOne, 1, 25);
+  updateStandings(standingTypeDriver, CompareDontUpdate);
+  EXPECT_EQ(table[1].Points, std::numeric_limits<int>::max());
+  ASSERT_FALSE(theSeason.WorldChampsManu.empty());
+  EXPECT_EQ(theSeason.WorldChampsManu[1].ID, teamOne);
+  EXPECT_EQ(theSeason.WorldChampsManu[1].Points, std::numeric_limits<int>::max());
+  EXPECT_EQ(theSeason.WorldChampsManu.back().Points, std::numeric_limits<int>::min());
 }
 
 TEST_F(TickerRows, ConstructorsRowsFlagEachActiveUpgrade) {
