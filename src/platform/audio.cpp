@@ -7,8 +7,12 @@
 #include <array>
 #include <atomic>
 #include <cmath>
+#include <condition_variable>
+#include <deque>
 #include <limits>
+#include <mutex>
 #include <set>
+#include <thread>
 
 #include "platform/clock.h"
 #include "platform/files.h"
@@ -25,7 +29,12 @@ class Sound {
   Sound(const Sound&) = delete;
   Sound& operator=(const Sound&) = delete;
 
-  Mix_Chunk* chunk = nullptr;  // only while the mixer that decoded it is open
+  // Decoding waits for the first play (or the decoder thread), so start-up does
+  // not pay for sounds the run may never play, and silent runs never decode.
+  std::string path;
+  std::string encoded;  // the file as read at load, until decoded
+  std::once_flag decodeOnce;
+  Mix_Chunk* chunk = nullptr;  // only while the mixer that decoded it is open; set under decodeOnce
   double durationMs = 0;
 };
 
@@ -47,8 +56,8 @@ struct Channel {
   TransitionId fade = 0;
 };
 
-// How the mixer is open: not at all, playing on a device, or only decoding (silent
-// mode opens SDL's dummy driver so loaded sounds still know their length).
+// How the mixer is open: not at all, playing on a device, or only reading sound
+// headers (silent mode opens SDL's dummy driver so loaded sounds still know their length).
 enum class Mode { Closed, Device, Silent };
 
 Mode mode = Mode::Closed;
@@ -61,7 +70,21 @@ std::array<Channel, kAudioChannels + 1> channels;  // index 0 unused
 std::array<std::atomic<uint64_t>, kAudioChannels + 1> playGeneration{};
 // Sounds can outlive this file's globals (the game keeps loaded sounds in its own
 // globals, destroyed in any order at exit), so the registry is never destroyed.
+// The decoder thread may drop the last reference to a sound, hence the lock.
 std::set<Sound*>& liveSounds = *new std::set<Sound*>;
+std::mutex& liveSoundsMutex = *new std::mutex;
+
+// Decodes loaded sounds in load order on one thread while a device plays, so the
+// first play of each rarely waits. A play that finds its sound not yet taken
+// decodes it itself; std::call_once makes sure that happens once.
+struct DecoderThread {
+  std::mutex mutex;
+  std::condition_variable wake;
+  std::deque<std::weak_ptr<Sound>> queue;
+  bool stopping = false;
+  std::thread thread;
+};
+DecoderThread decoder;
 uint64_t nextGeneration = 1;
 
 bool validChannel(int ch) { return ch >= 1 && ch <= kAudioChannels; }
@@ -143,8 +166,8 @@ bool openMixer() {
   return true;
 }
 
-// Silent mode still decodes sounds, on SDL's dummy driver, so their lengths (and
-// so completion times) match a real run. Nothing is ever played on it.
+// Silent mode opens the mixer on SDL's dummy driver so loaded sounds can read their
+// lengths (and so completion times) as a real run would. Nothing is played or decoded on it.
 bool openDecodeOnlyMixer() {
   if (SDL_WasInit(SDL_INIT_AUDIO)) return false;  // someone else owns the audio system
   SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
@@ -153,11 +176,83 @@ bool openDecodeOnlyMixer() {
   return ok;
 }
 
+std::atomic<int> decodedCount{0};
+
+SDL_RWops* readerOf(const std::string& bytes) { return SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())); }
+
+void decode(Sound& sound) {
+  std::call_once(sound.decodeOnce, [&sound] {
+    if (sound.encoded.empty() || mode != Mode::Device) return;
+    sound.chunk = Mix_LoadWAV_RW(readerOf(sound.encoded), 1);
+    ++decodedCount;
+    if (!sound.chunk) log("Sound file could not be decoded: " + sound.path + " (" + Mix_GetError() + ")");
+    std::string().swap(sound.encoded);
+  });
+}
+
+void decoderLoop() {
+  std::unique_lock lock(decoder.mutex);
+  while (true) {
+    decoder.wake.wait(lock, [] { return decoder.stopping || !decoder.queue.empty(); });
+    if (decoder.stopping) return;
+    SoundRef sound = decoder.queue.front().lock();
+    decoder.queue.pop_front();
+    if (!sound) continue;
+    lock.unlock();
+    decode(*sound);
+    sound.reset();
+    lock.lock();
+  }
+}
+
+void queueForDecoding(const SoundRef& sound) {
+  std::lock_guard lock(decoder.mutex);
+  decoder.queue.push_back(sound);
+  if (!decoder.thread.joinable()) {
+    decoder.stopping = false;
+    decoder.thread = std::thread(decoderLoop);
+  }
+  decoder.wake.notify_one();
+}
+
+void stopDecoder() {
+  {
+    std::lock_guard lock(decoder.mutex);
+    decoder.stopping = true;
+    decoder.queue.clear();
+  }
+  decoder.wake.notify_one();
+  if (decoder.thread.joinable()) decoder.thread.join();
+}
+
+// The length from the file's headers, without decoding it: -1 when the file is no
+// sound we can read, 0 when its headers do not tell.
+double headerLengthMs(const std::string& bytes) {
+  Mix_Music* music = Mix_LoadMUS_RW(readerOf(bytes), 1);
+  if (!music) return -1;
+  const double seconds = Mix_MusicDuration(music);
+  Mix_FreeMusic(music);
+  return seconds > 0 ? seconds * 1000 : 0;
+}
+
+// The length of a decoded chunk at the mixer's output rate.
+double chunkLengthMs(const Mix_Chunk* chunk) {
+  int freq = 0, chans = 0;
+  Uint16 format = 0;
+  Mix_QuerySpec(&freq, &format, &chans);
+  double bytesPerMs = freq * chans * (SDL_AUDIO_BITSIZE(format) / 8) / 1000.0;
+  return bytesPerMs > 0 ? chunk->alen / bytesPerMs : 0;
+}
+
 }  // namespace
 
-Sound::Sound() { liveSounds.insert(this); }
+Sound::Sound() {
+  std::lock_guard lock(liveSoundsMutex);
+  liveSounds.insert(this);
+}
 Sound::~Sound() {
   if (chunk && mixerOpen) Mix_FreeChunk(chunk);
+  std::lock_guard lock(liveSoundsMutex);
   liveSounds.erase(this);
 }
 
@@ -187,9 +282,11 @@ void audioShutdown() {
     c = Channel{};
     playGeneration[ch] = 0;
   }
+  stopDecoder();
   if (mixerOpen) {
     Mix_ChannelFinished(nullptr);
     Mix_HaltChannel(-1);
+    std::lock_guard lock(liveSoundsMutex);
     for (Sound* s : liveSounds) {
       if (s->chunk) Mix_FreeChunk(s->chunk);
       s->chunk = nullptr;
@@ -217,25 +314,32 @@ SoundRef loadSound(const std::string& path) {
     log("Sound kept silent, the audio is not running: " + path);
     return sound;
   }
-  Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());
-  if (!chunk) {
+  // Read now, so the sound is the file as it was at load, whenever it is decoded.
+  std::string bytes;
+  const double lengthMs = readFile(path, bytes) ? headerLengthMs(bytes) : -1;
+  if (lengthMs < 0) {
     log("Sound file could not be read: " + path + " (" + Mix_GetError() + ")");
     return sound;
   }
-  int freq = 0, chans = 0;
-  Uint16 format = 0;
-  Mix_QuerySpec(&freq, &format, &chans);
-  double bytesPerMs = freq * chans * (SDL_AUDIO_BITSIZE(format) / 8) / 1000.0;
-  sound->durationMs = bytesPerMs > 0 ? chunk->alen / bytesPerMs : 0;
+  sound->durationMs = lengthMs;
+  if (lengthMs == 0) {
+    // Headers without a length: only decoding tells, and silent mode keeps only that.
+    if (Mix_Chunk* chunk = Mix_LoadWAV_RW(readerOf(bytes), 1)) {
+      sound->durationMs = chunkLengthMs(chunk);
+      Mix_FreeChunk(chunk);
+    }
+  }
   if (mode == Mode::Device) {
-    sound->chunk = chunk;
-  } else {
-    Mix_FreeChunk(chunk);  // silent mode keeps only the length
+    sound->path = path;
+    sound->encoded = std::move(bytes);
+    queueForDecoding(sound);
   }
   return sound;
 }
 
 double soundDurationMs(const SoundRef& sound) { return sound ? sound->durationMs : 0; }
+
+int decodedSoundCount() { return decodedCount.load(); }
 
 SoundRef makeSilentSound(double durationMs) {
   auto sound = std::make_shared<Sound>();
@@ -263,6 +367,7 @@ int play(const SoundRef& sound, PlayOptions options) {
   c.onComplete = std::move(options.onComplete);
   c.generation = nextGeneration++;
   playGeneration[ch] = c.generation;
+  if (mode == Mode::Device) decode(*sound);
   if (mixerPlays(c)) {
     applyVolume(ch);
     if (Mix_PlayChannel(ch, sound->chunk, options.loops) < 0) {

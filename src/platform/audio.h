@@ -11,8 +11,10 @@ namespace pf {
 
 inline constexpr int kAudioChannels = 16;
 
-// A sound loaded whole into memory. A missing or damaged file gives a silent sound
-// of no length (one log line), never a null.
+// A sound kept whole in memory. Its length comes from the file's headers at load;
+// on a device it is decoded on a background thread (or by its first play, whichever
+// comes first), and without one it is never decoded. A missing or damaged file gives
+// a silent sound of no length (one log line), never a null.
 class Sound;
 using SoundRef = std::shared_ptr<Sound>;
 
@@ -24,10 +26,13 @@ void audioShutdown();
 // True while a real device plays (false in silent mode and before audioInit).
 bool audioDeviceOpen();
 
-// Loads a sound file (wav, ogg, mp3, ...). The path is used as given.
+// Loads a sound file (wav, ogg, mp3, ...). The path is used as given. Cheap: the
+// decoding happens off the caller's path.
 SoundRef loadSound(const std::string& path);
 // Length of one pass in milliseconds (0 for a silent stand-in).
 double soundDurationMs(const SoundRef& sound);
+// How many sounds this run has decoded so far (diagnostics and tests).
+int decodedSoundCount();
 // A sound that plays silently for durationMs (stand-ins, tests).
 SoundRef makeSilentSound(double durationMs);
 

@@ -191,11 +191,16 @@ TEST_F(SilentAudio, MissingOrDamagedFileGivesASilentSoundAndOneLogLine) {
   fs::remove_all(dir);
 }
 
-TEST_F(SilentAudio, DecodedSoundKnowsItsLength) {
+// Without a device nothing is ever decoded: the length comes from the headers.
+TEST_F(SilentAudio, LoadedSoundKnowsItsLengthWithoutDecoding) {
   std::string file = writeSilentWav("kv_half_second.wav", 22050);
+  const int decodedBefore = pf::decodedSoundCount();
   auto sound = pf::loadSound(file);
   std::filesystem::remove(file);
   EXPECT_NEAR(pf::soundDurationMs(sound), 500, 2);
+  pf::play(sound, {.channel = 2});
+  frames(20);
+  EXPECT_EQ(pf::decodedSoundCount(), decodedBefore);
 }
 
 // The real mixer on SDL's dummy driver: it plays in real time on its own thread.
@@ -236,6 +241,25 @@ TEST_F(DeviceAudio, MixerCompletionIsHandedToTheMainThread) {
   EXPECT_TRUE(ended[0].completed);
   EXPECT_EQ(ranOn, std::this_thread::get_id());
   EXPECT_FALSE(pf::isChannelActive(3));
+}
+
+// Loading leaves the decoding to the background thread, from the bytes read at
+// load: the file may be gone by the time it is decoded or played.
+TEST_F(DeviceAudio, SoundsAreDecodedInTheBackgroundFromWhatWasLoaded) {
+  std::string file = writeSilentWav("kv_background.wav", 4410);
+  const int decodedBefore = pf::decodedSoundCount();
+  auto sound = pf::loadSound(file);
+  std::filesystem::remove(file);
+  for (auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+       pf::decodedSoundCount() == decodedBefore && std::chrono::steady_clock::now() < until;)
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  EXPECT_EQ(pf::decodedSoundCount(), decodedBefore + 1);
+  bool completed = false;
+  ASSERT_EQ(pf::play(sound, {.channel = 5, .onComplete = [&](const pf::SoundEnded& e) { completed = e.completed; }}), 5);
+  ASSERT_TRUE(waitForPost());
+  pf::drainMainQueue();
+  EXPECT_TRUE(completed);
+  EXPECT_EQ(pf::decodedSoundCount(), decodedBefore + 1);  // played as decoded, not decoded again
 }
 
 TEST_F(DeviceAudio, FadeToSilenceKeepsTheMixerPlaying) {
