@@ -74,7 +74,17 @@ FontState& state() {
   return s;
 }
 
+// Any match starts fontconfig (FcInit, or implicitly through the default config);
+// shutdownFonts pairs it with FcFini so a run hands back all it took.
+bool fontconfigStarted = false;
+
+void startFontconfig() {
+  if (!fontconfigStarted) FcInit();
+  fontconfigStarted = true;
+}
+
 FontFile matchPattern(const Pattern& p) {
+  startFontconfig();
   FontFile out;
   FcPattern* pat = FcPatternCreate();
   FcPatternAddString(pat, FC_FAMILY, reinterpret_cast<const FcChar8*>(p.family.c_str()));
@@ -312,7 +322,7 @@ bool initFonts() {
     log(std::string("Text drawing unavailable: ") + TTF_GetError());
     return false;
   }
-  FcInit();
+  startFontconfig();
   loadFontTable();
   s.chains.clear();  // any asked for before the table was read are stale
   if (!primaryFace("", measurePixels(12))) {
@@ -326,7 +336,7 @@ bool initFonts() {
 
 void shutdownFonts() {
   auto& s = state();
-  if (!s.ready && s.faces.empty()) return;
+  if (!s.ready && s.faces.empty() && !fontconfigStarted) return;
   setTextMeasurer(nullptr);
   for (auto& [k, f] : s.faces)
     if (f.font) TTF_CloseFont(f.font);
@@ -337,6 +347,8 @@ void shutdownFonts() {
   s.failedFiles.clear();
   s.ready = false;
   if (TTF_WasInit()) TTF_Quit();
+  if (fontconfigStarted) FcFini();
+  fontconfigStarted = false;
 }
 
 bool fontsReady() { return state().ready; }

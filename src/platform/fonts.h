@@ -24,7 +24,7 @@ namespace pf {
 // measurer into the display list. Safe to call more than once. False (and a log
 // line) when SDL_ttf or every face fails; the estimate measurer then stays.
 bool initFonts();
-// Closes every face and puts the estimate measurer back.
+// Closes every face, hands fontconfig back (FcFini) and puts the estimate measurer back.
 void shutdownFonts();
 bool fontsReady();
 
