@@ -15,6 +15,7 @@ sqlite3* ovDB = nullptr;
 namespace {
 
 int openScopes = 0;  // DbTransaction objects alive
+bool readOnlyFile = false;
 int savepointSerial = 0;
 
 struct RunResult {
@@ -110,7 +111,8 @@ void reportFailure(const std::string& sql, const RunResult& r) {
   std::string message = "QUERY FAILED: " + std::to_string(r.code) + " " + r.message;
   pf::log(message);
   pf::log("Failing query: " + sql);
-  pf::showAlert("Database Error", message, {"OK"});
+  // Start-up has already told the player why nothing can be saved.
+  if (ovDB && !readOnlyFile) pf::showAlert("Database Error", message, {"OK"});
 }
 
 }  // namespace
@@ -295,6 +297,10 @@ void closeDB() {
   if (ovDB) sqlite3_close_v2(ovDB);
   ovDB = nullptr;
   openScopes = 0;
+  readOnlyFile = false;
 }
+
+void setGameFileReadOnly(bool readOnly) { readOnlyFile = readOnly; }
+bool gameFileReadOnly() { return readOnlyFile; }
 
 }  // namespace kv

@@ -102,4 +102,10 @@ class DbTransaction {
 // Closes the connection (application exit, tests).
 void closeDB();
 
+// Set by dbSetup when the game file can be read but not written (the file or its
+// folder is read-only). The player has been told once at start-up, so a failing
+// statement is then only logged, as it is when there is no connection at all.
+void setGameFileReadOnly(bool readOnly);
+bool gameFileReadOnly();
+
 }  // namespace kv

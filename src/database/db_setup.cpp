@@ -192,9 +192,23 @@ bool buildFreshDatabase() {
   return tx.commit();
 }
 
+// The one message when there is no file to work on: nothing can be loaded or saved.
+void tellCannotOpen(const std::string& folder) {
+  const bool folderWritable = pf::canCreateFileIn(folder);
+  pf::showAlert("Database Error",
+                "The game file OV.db cannot be created or opened in " + folder +
+                    (folderWritable ? "." : ", because that folder cannot be written.") +
+                    " Nothing can be loaded or saved. Make the folder writable and start the game again.",
+                {"OK"});
+}
+
 bool dbSetup() {
   const std::string path = pf::documentsPath("OV.db");
-  if (!openConnection(path)) return false;
+  const std::string folder = path.substr(0, path.find_last_of('/'));
+  if (!openConnection(path)) {
+    tellCannotOpen(folder);
+    return false;
+  }
 
   StoredVersion stored = readStoredVersion();
   if (stored.state == StoredVersionState::Locked) {
@@ -222,13 +236,23 @@ bool dbSetup() {
                   "The game file could not be read. It has been kept as " + name +
                       " beside the new game file, which starts afresh.",
                   {"OK"});
-    if (!openConnection(path)) return false;
+    if (!openConnection(path)) {
+      tellCannotOpen(folder);
+      return false;
+    }
     stored = StoredVersion{};
   }
 
-  if (sqlite3_db_readonly(ovDB, "main") == 1) {
-    pf::log("dbSetup: the game file is read-only; nothing is built or migrated");
-    pf::showAlert("Database Error", "The game file cannot be written. Progress will not be saved.", {"OK"});
+  // SQLite writes its journal beside the file, so a writable file in a folder that
+  // takes no new files loses every change just the same.
+  const bool fileReadOnly = sqlite3_db_readonly(ovDB, "main") == 1;
+  if (fileReadOnly || !pf::canCreateFileIn(folder)) {
+    pf::log(std::string("dbSetup: ") + (fileReadOnly ? "the game file is read-only" : "the folder " + folder + " cannot be written") +
+            "; nothing is built or migrated");
+    const std::string why = fileReadOnly ? "The game file cannot be written."
+                                         : "The folder " + folder + " cannot be written, so neither can the game file in it.";
+    pf::showAlert("Database Error", why + " Progress will not be saved.", {"OK"});
+    setGameFileReadOnly(true);
     if (stored.version == 0) {
       closeDB();
       return false;

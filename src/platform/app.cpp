@@ -393,6 +393,10 @@ void requestExit(int code) {
   loop().exitCode = code;
 }
 bool exitRequested() { return loop().exit; }
+void clearExitRequest() {
+  loop().exit = false;
+  loop().exitCode = 0;
+}
 int64_t currentFrame() { return loop().frame; }
 
 Point windowToContent(float px, float py) {

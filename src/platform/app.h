@@ -62,6 +62,8 @@ int runApp(const RunConfig& config, const AppInfo& info, const std::function<voi
 // Ends the run after the current frame (the game's process exit).
 void requestExit(int code = 0);
 bool exitRequested();
+// Withdraws an exit request (tests that start the game several times in one process).
+void clearExitRequest();
 // The frame being run, counting from 1 (0 before the loop starts).
 int64_t currentFrame();
 

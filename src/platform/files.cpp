@@ -5,6 +5,7 @@
 #include <fstream>
 #include <sstream>
 #include <system_error>
+#include <fcntl.h>
 #include <unistd.h>
 
 #include "platform/log.h"
@@ -93,6 +94,15 @@ std::string pathFor(const std::string& name, Folder folder) {
 bool fileExists(const std::string& path) {
   std::error_code ec;
   return fs::is_regular_file(path, ec);
+}
+
+bool canCreateFileIn(const std::string& folder) {
+  const std::string probe = folder + "/.kelvanor-write-check-" + std::to_string(::getpid());
+  const int fd = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0600);
+  if (fd < 0) return false;
+  ::close(fd);
+  ::unlink(probe.c_str());
+  return true;
 }
 
 bool renameFile(const std::string& from, const std::string& to) {

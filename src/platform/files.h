@@ -26,6 +26,9 @@ inline std::string resourcePath(const std::string& name) { return pathFor(name, 
 std::string folderPath(Folder folder);
 
 bool fileExists(const std::string& path);
+// Whether a new file can be made in the folder, found by making (and removing) one:
+// permission bits alone do not tell (read-only mounts, the superuser, ACLs).
+bool canCreateFileIn(const std::string& folder);
 // Renames within one file system; false (and a log line) when it fails.
 bool renameFile(const std::string& from, const std::string& to);
 bool removeFile(const std::string& path);

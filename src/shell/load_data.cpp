@@ -414,14 +414,15 @@ bool loadRaces() {
 bool LoadData() {
   problems.clear();
   // Without a database the fixed tables, the dictionary and a fresh profile in
-  // memory still let the menus come up and tell the player what is wrong.
+  // memory are still loaded, so the start-up can end cleanly.
   const bool haveDB = ovDB != nullptr;
   if (haveDB) {
     loadYears();
     loadTeams();
     checkYearCounts();
   } else {
-    problem("The game database could not be opened; the career cannot be loaded or saved");
+    // dbSetup has told the player why; this is for the log.
+    pf::log("The game database could not be opened; the career cannot be loaded or saved");
   }
   theLanguages = fixedLanguages();
   if (haveDB) {

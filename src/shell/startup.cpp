@@ -5,6 +5,7 @@
 #include "menu/main_menu.h"
 #include "online/system_events.h"
 #include "platform/alert.h"
+#include "platform/app.h"
 #include "platform/clock.h"
 #include "platform/device.h"
 #include "platform/display.h"
@@ -101,6 +102,12 @@ bool startGame(const StartupOptions& options) {
   // 11.-12. Application and career data.
   LoadApp();
   LoadData();
+  if (!ovDB) {
+    // No game file: dbSetup has told the player why, and there is no career to
+    // show. The run ends once the message is read, short of menus it cannot fill.
+    myTimer = pf::performWithDelay(1, [] { if (pf::openAlerts().empty()) pf::requestExit(1); }, 0);
+    return true;
+  }
   // 13.-14. The top menu.
   myGameStatus = gameStatusMainMenuTop;
   showMainMenu();

@@ -2,6 +2,7 @@
 // player's file is never built over, and start-up goes on or stops cleanly.
 #include <gtest/gtest.h>
 
+#include "../support/read_only_folder.h"
 #include "database/db_setup.h"
 #include "db_test_support.h"
 
@@ -105,6 +106,44 @@ TEST_F(DamagedFileTest, UnusableDocumentsFolderFailsTheOpen) {
   EXPECT_NE(pf::takeCapturedLog().find("dbSetup: Db creation/open failed: "), std::string::npos);
   EXPECT_EQ(ovDB, nullptr);
   EXPECT_FALSE(queryDB(0, "SELECT 1;"));  // later statements fail cleanly
+}
+
+// A writable file in a folder that takes no new files: SQLite cannot make its
+// journal, so no change could be kept. Start-up says so once; the career is read.
+TEST_F(DamagedFileTest, ReadOnlyFolderWithAWritableFileWarnsOnceAndReadsTheCareer) {
+  ASSERT_TRUE(dbSetup());
+  ASSERT_TRUE(queryDB(0, "UPDATE ovPlayer SET Cash = 1234;"));
+  closeDB();
+  pf::clearAlerts();
+  ReadOnlyFolder readOnly(documents(), {dbPath()});
+  EXPECT_TRUE(dbSetup());
+  ASSERT_EQ(pf::alertHistory().size(), 1u);
+  EXPECT_EQ(pf::alertHistory()[0].title, "Database Error");
+  EXPECT_NE(pf::alertHistory()[0].message.find(documents() + " cannot be written"), std::string::npos)
+      << pf::alertHistory()[0].message;
+  EXPECT_NE(pf::alertHistory()[0].message.find("Progress will not be saved."), std::string::npos);
+  EXPECT_EQ(number("SELECT Cash FROM ovPlayer"), 1234);
+  pf::takeCapturedLog();
+  EXPECT_FALSE(queryDB(0, "UPDATE ovPlayer SET Cash = 5;"));  // a save fails...
+  EXPECT_NE(pf::takeCapturedLog().find("QUERY FAILED: "), std::string::npos);  // ...is logged...
+  EXPECT_EQ(pf::alertHistory().size(), 1u);                                    // ...and not told again
+  EXPECT_EQ(number("SELECT Cash FROM ovPlayer"), 1234);
+}
+
+// No file and a folder that takes none: one message naming the folder, and the
+// statements that follow fail without a message each.
+TEST_F(DamagedFileTest, ReadOnlyFolderWithoutAFileGivesOneClearMessage) {
+  ReadOnlyFolder readOnly(documents());
+  EXPECT_FALSE(dbSetup());
+  EXPECT_EQ(ovDB, nullptr);
+  ASSERT_EQ(pf::alertHistory().size(), 1u);
+  const std::string& told = pf::alertHistory()[0].message;
+  EXPECT_NE(told.find("in " + documents() + ", because that folder cannot be written."), std::string::npos) << told;
+  EXPECT_EQ(told.find("QUERY FAILED"), std::string::npos);
+  EXPECT_FALSE(queryDB(0, "SELECT 1;"));
+  EXPECT_FALSE(queryDB(0, "UPDATE ovPlayer SET Cash = 5;"));
+  EXPECT_EQ(pf::alertHistory().size(), 1u);
+  EXPECT_FALSE(pf::fileExists(dbPath()));
 }
 
 }  // namespace

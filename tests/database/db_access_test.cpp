@@ -118,8 +118,11 @@ TEST_F(QueryDbTest, ReaderNamesColumnsByAliasAndReportsBadQueries) {
 
 TEST_F(QueryDbTest, NoConnectionFailsCleanly) {
   closeDB();
+  pf::takeCapturedLog();
   EXPECT_FALSE(queryDB(0, "SELECT 1;"));
-  EXPECT_EQ(pf::alertHistory().size(), 1u);
+  // Logged, not shown: start-up has already told the player there is no game file.
+  EXPECT_NE(pf::takeCapturedLog().find("QUERY FAILED: 21 "), std::string::npos);
+  EXPECT_TRUE(pf::alertHistory().empty());
   EXPECT_TRUE(selectRows("SELECT 1;").empty());
 }
 

@@ -270,8 +270,8 @@ TEST_F(LoadDataWithoutDatabase, RunsOnWhatItHasAndSaysWhy) {
   EXPECT_EQ(kv::thePlayer.Name, "Ostrevan Player");
   EXPECT_EQ(kv::ovDictionary.currentLanguage(), "en");
   EXPECT_EQ(kv::theNews.Item.size(), kv::newsNumber);
-  ASSERT_EQ(pf::alertHistory().size(), 1u);
-  EXPECT_TRUE(contains(pf::alertHistory()[0].message, "could not be opened"));
+  EXPECT_TRUE(pf::alertHistory().empty());  // dbSetup has told the player
+  EXPECT_TRUE(contains(log(), "The game database could not be opened"));
 }
 
 }  // namespace

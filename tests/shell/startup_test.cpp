@@ -3,10 +3,15 @@
 
 #include <unistd.h>
 
+#include <optional>
+
+#include "../support/read_only_folder.h"
+
 #include "menu/main_menu.h"
 #include "online/system_events.h"
 #include "platform/main_queue.h"
 #include "shell/device_flags.h"
+#include "platform/app.h"
 #include "platform/audio.h"
 #include "platform/clock.h"
 #include "shell/career_records.h"
@@ -40,6 +45,12 @@ class StartupTest : public ShellHome {
     pf::resetTimers();
     log();
     ASSERT_TRUE(kv::startGame({42}));
+  }
+  static void frames(int n) {
+    for (int i = 0; i < n; ++i) {
+      pf::clock().advance(pf::kFrameMs);
+      pf::updateTimers();
+    }
   }
   static bool hasCall(const std::string& service, const std::string& name, const std::string& arg = "") {
     for (const auto& c : pf::serviceCallsOf(service)) {
@@ -106,13 +117,38 @@ TEST_F(StartupTest, UnacknowledgedVersionOpensWhatsNewBeforeTheLanguage) {
   EXPECT_EQ(kv::lastTopMenuDialog(), kv::menuDialogTypeUpgrade);
 }
 
-TEST_F(StartupTest, UnusableDatabaseFileStillReachesTheMenu) {
-  // A folder where the database file should be: nothing can open it.
-  std::filesystem::create_directories(pf::documentsPath("OV.db"));
-  ASSERT_TRUE(kv::startGame({42}));
-  EXPECT_EQ(kv::myGameStatus, kv::gameStatusMainMenuTop);
-  EXPECT_TRUE(kv::loaderGroup);
-  EXPECT_FALSE(pf::alertHistory().empty());
+// Without a game file there is no career to show: one clear message, no raw
+// database texts, no menu with empty lists, and the run ends once it is read.
+TEST_F(StartupTest, WithoutAGameFileOneMessageAndTheRunEnds) {
+  const std::string folder = pf::folderPath(pf::Folder::Documents);
+  for (bool readOnlyFolder : {false, true}) {
+    SCOPED_TRACE(readOnlyFolder ? "read-only documents folder" : "a folder where the file should be");
+    kv::closeDB();
+    pf::resetStage();
+    pf::resetTimers();
+    pf::clearAlerts();
+    pf::clearExitRequest();
+    std::filesystem::remove_all(pf::documentsPath("OV.db"));
+    if (!readOnlyFolder) std::filesystem::create_directories(pf::documentsPath("OV.db"));
+    {
+      std::optional<ReadOnlyFolder> guard;
+      if (readOnlyFolder) guard.emplace(folder);
+      ASSERT_TRUE(kv::startGame({42}));
+      frames(5);
+    }
+    ASSERT_EQ(pf::alertHistory().size(), 1u);
+    EXPECT_EQ(pf::alertHistory()[0].title, "Database Error");
+    EXPECT_NE(pf::alertHistory()[0].message.find("cannot be created or opened in " + folder), std::string::npos)
+        << pf::alertHistory()[0].message;
+    EXPECT_EQ(readOnlyFolder, pf::alertHistory()[0].message.find("cannot be written") != std::string::npos);
+    EXPECT_FALSE(kv::groupMainMenu);
+    EXPECT_FALSE(pf::exitRequested());  // the message is still open
+    pf::pressAlertButton(pf::openAlerts().front().id, 1);
+    frames(1);
+    EXPECT_TRUE(pf::exitRequested());
+    EXPECT_EQ(pf::alertHistory().size(), 1u);
+  }
+  pf::clearExitRequest();
 }
 
 TEST_F(StartupTest, ScreenShapeSetsMetricsAndStatusBar) {
