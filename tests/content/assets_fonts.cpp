@@ -59,7 +59,17 @@ TEST(AssetFonts, TableParsesAndNamesEveryFontOfTheGame) {
   EXPECT_FALSE(j["fallbacks"].empty());
 }
 
+// Hands fontconfig back at the end of a test, as the game does at exit, so the
+// leak check sees no start-up state of the library's own.
+struct FontconfigSession {
+  FontconfigSession() = default;
+  FontconfigSession(const FontconfigSession&) = delete;
+  FontconfigSession& operator=(const FontconfigSession&) = delete;
+  ~FontconfigSession() { FcFini(); }
+};
+
 TEST(AssetFonts, EveryNameResolvesToAnInstalledFaceOfItsFamilyAndStyle) {
+  FontconfigSession session;
   nlohmann::json j = fontTable();
   ASSERT_TRUE(j.is_object());
   ASSERT_TRUE(FcInit());
@@ -81,6 +91,7 @@ TEST(AssetFonts, EveryNameResolvesToAnInstalledFaceOfItsFamilyAndStyle) {
 }
 
 TEST(AssetFonts, FallbacksResolveAndCoverJapanese) {
+  FontconfigSession session;
   nlohmann::json j = fontTable();
   ASSERT_TRUE(j.is_object());
   bool japanese = false;
