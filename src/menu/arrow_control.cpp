@@ -7,6 +7,7 @@
 #include "menu/menu_services.h"
 #include "menu/menu_text.h"
 #include "platform/log.h"
+#include "platform/text_fit.h"
 #include "shell/career_records.h"
 #include "shell/constants.h"
 #include "shell/game_state.h"
@@ -16,6 +17,8 @@
 namespace kv {
 
 namespace {
+
+constexpr float kTextWidth = 150, kTextSize = 16;
 
 // An open text field loses the keyboard and goes, without storing its text.
 void dropOpenTextField() {
@@ -35,11 +38,23 @@ void stepRace(ArrowControlRecord& rec, int step) {
   rec.Index += step;
   if (rec.Index < 1) rec.Index = n;
   if (rec.Index > n) rec.Index = 1;
-  if (const CalendarRace* race = calendarRace(theSeason.YearID, rec.Index)) setText(rec.ArrowControlDisplayTxt, race->Country);
+  if (const CalendarRace* race = calendarRace(theSeason.YearID, rec.Index)) showArrowControlText(rec, race->Country);
   dropOpenTextField();
 }
 
 }  // namespace
+
+void showArrowControlText(ArrowControlRecord& rec, const std::string& text) {
+  auto* t = rec.ArrowControlDisplayTxt.get();
+  if (!t) return;
+  t->size = kTextSize;
+  pf::fitText(*t, text, kTextWidth, 11);
+  if (auto* plate = rec.TextPlate.get()) {
+    const float left = plate->x - plate->width / 2;
+    plate->width = t->measuredWidth() + 8;
+    plate->x = left + plate->width / 2;
+  }
+}
 
 void createArrowControl(pf::Group* group, MainMenuRecord& owner, int kind, float x, float y) {
   if (kind != controlTypeRace) return;
@@ -47,7 +62,9 @@ void createArrowControl(pf::Group* group, MainMenuRecord& owner, int kind, float
   rec = ArrowControlRecord{};
   rec.PrevArrow = pf::newImage(group, "images/arrowleft.png", x - 15, y - 15, 30, 30);
   rec.PrevArrow->name = "RacePrevArrow";
-  auto txt = menuText(group, "XXX", x + 20, y - 10, font.extrabold, 16, 150);
+  rec.TextPlate = pf::newRoundedRect(group, x + 16, y - 12, kTextWidth + 8, 24, 5);
+  rec.TextPlate->setFillColor(255, 255, 255, 215);
+  auto txt = menuText(group, "XXX", x + 20, y - 10, font.extrabold, kTextSize, kTextWidth);
   txt->setFillColor(kMenuGreen.r, kMenuGreen.g, kMenuGreen.b);
   rec.ArrowControlDisplayTxt = txt;
   rec.NextArrow = pf::newImage(group, "images/arrowright.png", x + 184 - 15, y - 15, 30, 30);

@@ -68,8 +68,7 @@ void showTopMenu(MainMenuRecord& m) {
   setVisible(m.OfferMenuGroup, false);
   setVisible(m.TopMenuGroup, true);
   thePlayer.NewMessageString.clear();
-  setText(m.TextEntryControl.PlayerNameDisplayTxt, thePlayer.Name);
-  setText(m.TextEntryControl.PlayerNameDisplaySmlTxt, thePlayer.Name);
+  showPlayerName(m.TextEntryControl, thePlayer.Name);
   theSeason.RaceIndex = 1;  // a season is always loaded or created again before the season menu
   refreshTopMenu(m);
   topMenuDialog = 0;

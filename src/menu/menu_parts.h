@@ -119,6 +119,8 @@ void toggleChampionship();
 
 // ---- Parts ----
 TextEntryControlRecord createTextEntryControl(pf::Group* parent, const std::string& text, float x, float y);
+// The player's name in the name control, both faces fitted to the field on one line.
+void showPlayerName(TextEntryControlRecord& c, const std::string& name);
 bool exitTextEntry();
 // A full-screen dim layer over everything that swallows every touch and tap.
 pf::Ref<pf::DisplayObject> newDimLayer();
@@ -169,6 +171,8 @@ EditorSeat editorSeat(EditorItemRecord& item, int seat);
 // Writes every editor text whole in its field again, after an edit or a swap.
 void fitEditorTexts();
 void createArrowControl(pf::Group* group, MainMenuRecord& owner, int kind, float x, float y);
+// Shows a race (or the season's end) in the arrow control: on one line, smaller when long.
+void showArrowControlText(ArrowControlRecord& rec, const std::string& text);
 bool scrollToNextPosition(double stride, pf::ScrollView* view, int count);
 bool buildSeasonHistoryScroll(pf::Group* group, MainMenuRecord& m);
 bool updateUpgrades();

@@ -37,6 +37,7 @@ struct ArrowControlRecord {
   int Index = 1;
   pf::Ref<pf::ImageObject> PrevArrow, NextArrow;
   pf::Ref<pf::TextObject> ArrowControlDisplayTxt;
+  pf::Ref<pf::RectObject> TextPlate;  // a light band under the text, which crosses the picture's stripes
 };
 
 // One row of a championship table (drivers' or constructors').

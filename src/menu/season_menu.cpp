@@ -9,6 +9,7 @@
 #include "menu/menu_services.h"
 #include "platform/alert.h"
 #include "platform/audio.h"
+#include "platform/text_fit.h"
 #include "race/standings.h"
 #include "shell/career_records.h"
 #include "shell/constants.h"
@@ -255,7 +256,8 @@ void buildMoneyAndUpgrades(MainMenuRecord& m, pf::Group* g, float y0) {
   fuel->setFillColor(255, 255, 255, 200);
   onRelease(fuel.get(), openFuelOffer);
   pf::newImage(g, "images/upgradeButton.png", rx + 3, y + 3, 30, 30);
-  menuText(g, getText("MainMenu:06"), rx + 38, y + 3, font.bold, 12, 90);
+  auto fuelLabel = menuText(g, "", rx + 38, y + 3, font.bold, 12, 90);
+  pf::fitText(*fuelLabel, getText("MainMenu:06"), 90, 9);  // one line, clear of the cans under it
   m.FuelBoost = List1<FuelBoostIcon>(2);
   for (int k = 1; k <= 2; ++k) {
     m.FuelBoost[k].Image = pf::newImage(g, "images/fuel.png", rx + 40 + 24.0f * (k - 1), y + 17, 15, 18);
@@ -357,9 +359,9 @@ void refreshSeasonMenu(MainMenuRecord& m) {
   const int races = raceCountOf(year);
   const bool complete = theSeason.Complete != 0;
   if (const CalendarRace* next = calendarRace(year, theSeason.RaceIndex); next && !complete)
-    setText(m.Race.ArrowControlDisplayTxt, next->CountryAlternate);
+    showArrowControlText(m.Race, next->CountryAlternate);
   else if (complete)
-    setText(m.Race.ArrowControlDisplayTxt, getText("TopMenu:21"));
+    showArrowControlText(m.Race, getText("TopMenu:21"));
   m.Race.Index = theSeason.RaceIndex;
   m.RaceButtonActive = !complete;
   setAlpha(m.RaceButton, complete ? 0.3f : 1.0f);
@@ -373,7 +375,11 @@ void refreshSeasonMenu(MainMenuRecord& m) {
   setVisible(m.OfferMenuGroup, false);
   myGameStatus = gameStatusMainMenu;
 
-  setText(m.PlayerLabelTxt, thePlayer.Name);
+  if (auto* name = m.PlayerLabelTxt.get()) {
+    // One line above the season line, however long the name.
+    name->size = 18;
+    pf::fitText(*name, thePlayer.Name, name->boxWidth, 11);
+  }
   const TeamRecord* team = teamOf(year, thePlayer.Team);
   const int label = theYears.count(year) ? theYears[year].YearLabel : 0;
   setText(m.TeamLabelTxt, (team ? team->TeamName : std::string()) + " - " + std::to_string(label));

@@ -7,6 +7,7 @@
 #include "menu/menu_text.h"
 #include "online/cloud_client.h"
 #include "platform/input.h"
+#include "platform/text_fit.h"
 #include "shell/career_records.h"
 #include "shell/dictionary.h"
 #include "shell/game_state.h"
@@ -15,6 +16,10 @@
 namespace kv {
 
 namespace {
+
+// The field is 255 wide; a name as long as the game takes (30 characters) fits it
+// at a smaller size rather than spilling out of it.
+constexpr float kNameSize = 22, kSmallNameSize = 16, kNameWidth = 250;
 
 constexpr const char* kDefaultPlayerName = "Ostrevan Player";
 int editTxtType = 0;  // 1: the player's name, 2: a text of the name editor
@@ -85,6 +90,17 @@ bool openEditorTextEntry(const pf::Ref<pf::TextObject>& field) {
   return true;
 }
 
+void showPlayerName(TextEntryControlRecord& c, const std::string& name) {
+  if (auto* t = c.PlayerNameDisplayTxt.get()) {
+    t->size = kNameSize;
+    pf::fitText(*t, name, kNameWidth - 6, 13);
+  }
+  if (auto* t = c.PlayerNameDisplaySmlTxt.get()) {
+    t->size = kSmallNameSize;
+    pf::fitText(*t, name, kNameWidth, 10);
+  }
+}
+
 TextEntryControlRecord createTextEntryControl(pf::Group* parent, const std::string& text, float x, float y) {
   TextEntryControlRecord c;
   c.DisplayGroup = pf::newGroup(parent);
@@ -103,9 +119,10 @@ TextEntryControlRecord createTextEntryControl(pf::Group* parent, const std::stri
   c.TxtControlBg->name = "PlayerNameTapArea";
   c.TxtControlBg->alpha = 0;
   c.TxtControlBg->isHitTestable = true;  // an invisible tap area
-  c.PlayerNameDisplayTxt = centredText(g, text, 0, 0, font.bold, 22);
+  c.PlayerNameDisplayTxt = centredText(g, text, 0, 0, font.bold, kNameSize);
   c.PlayerNameDisplayTxt->setFillColor(90, 90, 90);
-  c.PlayerNameDisplaySmlTxt = menuText(g, getText("TopMenu:01"), -125, -10, font.extrabold, 16, 250);
+  c.PlayerNameDisplaySmlTxt = menuText(g, getText("TopMenu:01"), -125, -10, font.extrabold, kSmallNameSize, kNameWidth);
+  showPlayerName(c, text);
   onRelease(c.TxtControlBg.get(), openPlayerNameEntry, false);
   onRelease(c.TxtControlBgImage.get(), openPlayerNameEntry, false);
   return c;
@@ -123,8 +140,7 @@ bool exitTextEntry() {
   if (editTxtType == 1) {
     const std::string name = tf->text().empty() ? std::string(kDefaultPlayerName) : tf->text();
     TextEntryControlRecord& c = objMainMenu.TextEntryControl;
-    setText(c.PlayerNameDisplayTxt, name);
-    setText(c.PlayerNameDisplaySmlTxt, name);
+    showPlayerName(c, name);
     thePlayer.Name = name;
     thePlayer.NameCode = getNameCode(name);
     tf->blur();

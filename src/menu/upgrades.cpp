@@ -9,6 +9,7 @@
 #include "menu/menu_text.h"
 #include "platform/clock.h"
 #include "platform/log.h"
+#include "platform/text_fit.h"
 #include "race/season_store.h"
 #include "shell/career_records.h"
 #include "shell/dictionary.h"
@@ -17,6 +18,8 @@
 namespace kv {
 
 namespace {
+
+constexpr float kBylineSize = 8;  // the upgrade bars' second line
 
 struct UpgradeKind {
   const char* nameKey;
@@ -78,9 +81,15 @@ bool updateUpgrades() {
     setVisible(bar.ButtonImg, value == 0);
     if (bar.InnovationLevelReq > thePlayer.EngineerLevel) {
       const std::string need = std::to_string(bar.InnovationLevelReq);
-      setText(bar.LabelByline, thePlayer.Language == "jp"
-                                   ? getText("MainMenu:35") + need
-                                   : getText("MainMenu:35") + " " + need + " " + lower(getText("MenuDialog:18")));
+      if (auto* byline = bar.LabelByline.get()) {
+        // One line: the bar has room for no second one.
+        byline->size = kBylineSize;
+        pf::fitText(*byline,
+                    thePlayer.Language == "jp"
+                        ? getText("MainMenu:35") + need
+                        : getText("MainMenu:35") + " " + need + " " + lower(getText("MenuDialog:18")),
+                    byline->boxWidth, 6.5f);
+      }
       setVisible(bar.ButtonImgGrey, true);
     } else {
       setText(bar.LabelByline, "");

@@ -217,10 +217,8 @@ const ScreenEntry kScreens[] = {
 
 // Screens not passing yet, with the languages they fail in ("*": all).
 const std::map<std::string, std::set<std::string>> kKnownFaults = {
-    {"TopMenuWelcome", {"*"}},
     {"TopMenuContinue", {"*"}},
     {"OfferList", {"de", "en", "es", "fr", "it", "pl", "pt", "tr"}},
-    {"SeasonMenu", {"*"}},
     {"EngineerOffer", {"de", "es", "fr", "it", "pl", "pt"}},
     {"SwapPicker", {"*"}},
 };
