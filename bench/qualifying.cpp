@@ -5,10 +5,8 @@
 // made per frame.
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
 
+#include "counting_allocator.h"
 #include "game_world.h"
 #include "platform/clock.h"
 #include "platform/display.h"
@@ -17,26 +15,6 @@
 #include "race/qualifying.h"
 #include "race/season_store.h"
 #include "shell/season_record.h"
-
-namespace {
-
-std::atomic<long long> allocations{0};
-bool counting = false;
-
-}  // namespace
-
-// The counting allocator replaces the global new and delete with malloc and free;
-// g++ cannot see that the pair belongs together.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t n) {
-  if (counting) allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-#pragma GCC diagnostic pop
 
 namespace {
 

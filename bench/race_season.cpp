@@ -4,12 +4,10 @@
 // allocations made while the races run (per lap).
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
 #include <filesystem>
-#include <new>
 #include <unistd.h>
 
+#include "counting_allocator.h"
 #include "database/db_access.h"
 #include "database/db_setup.h"
 #include "game_world.h"
@@ -29,27 +27,6 @@
 #include "shell/startup.h"
 
 namespace {
-
-std::atomic<long long> allocations{0};
-bool counting = false;
-
-}  // namespace
-
-// The counting allocator replaces the global new and delete with malloc and free;
-// g++ cannot see that the pair belongs together.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t n) {
-  if (counting) allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-#pragma GCC diagnostic pop
-
-namespace {
-
 
 void BM_WholeSeason(benchmark::State& state) {
   static benchworld::GameWorld world("season", false);

@@ -8,16 +8,8 @@ namespace {
 
 using namespace kv;
 
-class MenuDialog : public MenuWorld {
+class MenuDialog : public SeasonMenuWorld {
  protected:
-  void SetUp() override {
-    MenuWorld::SetUp();
-    signWith(7, 3);
-    theSeason.RaceIndex = 3;  // no first-season hint
-    thePlayer.NotificationOffered = 1;
-    showSeasonMenu();
-    ASSERT_FALSE(dialogOpen());
-  }
   static bool shown(const pf::Ref<pf::RectObject>& r) { return r && r->isVisible; }
   static std::string label(const pf::Ref<pf::TextObject>& t) { return t ? t->text() : ""; }
   // Opens a purchase through its season-menu control.

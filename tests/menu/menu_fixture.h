@@ -3,88 +3,30 @@
 // timers and services, and the log captured. Helpers sign the player with a team
 // and run frames of the game.
 #pragma once
-#include "../support/sign_player.h"
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <string>
-#include <unistd.h>
 
-#include "database/db_access.h"
-#include "database/db_setup.h"
-#include "menu/main_menu.h"
+#include "../support/game_world.h"
+#include "../support/sign_player.h"
 #include "menu/menu_services.h"
-#include "platform/alert.h"
-#include "platform/audio.h"
-#include "platform/clock.h"
-#include "platform/display.h"
-#include "platform/files.h"
-#include "platform/input.h"
-#include "platform/log.h"
 #include "platform/random.h"
-#include "platform/services.h"
-#include "platform/timers.h"
-#include "platform/widgets.h"
 #include "race/season_store.h"
-#include "shell/career_records.h"
-#include "shell/constants.h"
 #include "shell/device_flags.h"
-#include "shell/dictionary.h"
-#include "shell/game_state.h"
-#include "shell/load_data.h"
-#include "shell/season_record.h"
-#include "shell/startup.h"
 
 class MenuWorld : public ::testing::Test {
  protected:
-  static std::filesystem::path& root() {
-    static std::filesystem::path r = std::filesystem::temp_directory_path() / ("kv-menu-" + std::to_string(::getpid()));
-    // The shared first build goes when the test program ends.
-    static struct Cleanup {
-      ~Cleanup() { std::filesystem::remove_all(r); }
-    } cleanup;
-    return r;
+  static testworld::WorldFolder& folder() {
+    static testworld::WorldFolder f("kv-menu");
+    return f;
   }
 
-  static void SetUpTestSuite() {
-    namespace fs = std::filesystem;
-    // Once per test program. A folder left by an earlier program with the same
-    // process id must not count: its tables were never loaded into this process.
-    static bool built = false;
-    if (built) return;
-    built = true;
-    fs::remove_all(root());
-    fs::create_directories(root() / "build");
-    pf::setLogQuiet(true);
-    pf::setHomeDir((root() / "build").string());
-    pf::setResourceDirs({KELVANOR_GENERATED_RES_DIR, KELVANOR_RES_DIR});
-    kv::resetGameState();
-    kv::setVersionGlobals();
-    ASSERT_TRUE(kv::dbSetup());
-    kv::closeDB();
-    fs::copy_file(pf::documentsPath("OV.db"), root() / "pristine.db");
-  }
+  static void SetUpTestSuite() { folder().buildOnce(); }
 
   void SetUp() override {
-    namespace fs = std::filesystem;
-    home_ = root() / ("t-" + std::to_string(++counter()));
-    fs::remove_all(home_);
-    fs::create_directories(home_ / "documents");
-    pf::setHomeDir(home_.string());
-    pf::setResourceDirs({KELVANOR_GENERATED_RES_DIR, KELVANOR_RES_DIR});
-    fs::copy_file(root() / "pristine.db", pf::documentsPath("OV.db"));
-    pf::resetTimers();
-    pf::resetStage();
-    pf::resetWidgets();
-    pf::resetInput();
-    pf::resetServices();
-    pf::clearAlerts();
-    pf::clock().reset(1'700'000'000);
-    kv::resetGameState();
-    kv::resetMainMenu();
-    kv::setVersionGlobals();
-    pf::setLogQuiet(true);
-    ASSERT_TRUE(kv::dbSetup());
+    testworld::startWorld(folder());
+    ASSERT_FALSE(HasFatalFailure());
     ASSERT_TRUE(kv::LoadData());
     kv::device = kv::DeviceFlags{};  // no platform family unless a test picks one
     pf::rng().seed64(7);
@@ -93,22 +35,8 @@ class MenuWorld : public ::testing::Test {
   }
 
   void TearDown() override {
-    kv::hideMainMenu();
-    pf::resetTimers();
-    pf::resetStage();
-    pf::resetWidgets();
-    pf::resetInput();
-    pf::stop();
-    kv::closeDB();
-    kv::resetGameState();
-    kv::resetMainMenu();
+    testworld::clearWorld(folder());
     pf::setLogCapture(false);
-    std::filesystem::remove_all(home_);
-  }
-
-  static int& counter() {
-    static int c = 0;
-    return c;
   }
 
   // Signs the player with the team at position teamNum of a year and shows the season menu.
@@ -144,6 +72,19 @@ class MenuWorld : public ::testing::Test {
   static double dbNumber(const std::string& sql) { return kv::selectNumber(sql); }
   static std::string log() { return pf::takeCapturedLog(); }
   static bool contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+};
 
-  std::filesystem::path home_;
+// The season menu of a player signed with a team past the season's first races
+// (no first-season hint, the notification question asked), with no dialog open:
+// where the menu dialogs are opened from.
+class SeasonMenuWorld : public MenuWorld {
+ protected:
+  void SetUp() override {
+    MenuWorld::SetUp();
+    signWith(7, 3);
+    kv::theSeason.RaceIndex = 3;
+    kv::thePlayer.NotificationOffered = 1;
+    showSeasonMenu();
+    ASSERT_FALSE(dialogOpen());
+  }
 };

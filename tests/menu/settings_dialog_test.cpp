@@ -18,16 +18,8 @@ namespace {
 
 using namespace kv;
 
-class Settings : public MenuWorld {
+class Settings : public SeasonMenuWorld {
  protected:
-  void SetUp() override {
-    MenuWorld::SetUp();
-    signWith(7, 3);
-    theSeason.RaceIndex = 3;  // no first-season hint
-    thePlayer.NotificationOffered = 1;
-    showSeasonMenu();
-    ASSERT_FALSE(dialogOpen());
-  }
   void openSettings() {
     ASSERT_TRUE(tap("SettingsCog"));
     ASSERT_TRUE(dialogOpen());

@@ -1,0 +1,163 @@
+// Shared by the fixtures that stand on a built game database (menu, race, layout):
+// the database is built once per test program in a folder of the program's own,
+// and every test gets a home folder with its own copy of it, the platform and the
+// game state back at their start, and the career tables as loaded.
+#pragma once
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <string>
+
+#include "database/db_access.h"
+#include "database/db_setup.h"
+#include "menu/main_menu.h"
+#include "platform/alert.h"
+#include "platform/audio.h"
+#include "platform/clock.h"
+#include "platform/display.h"
+#include "platform/files.h"
+#include "platform/input.h"
+#include "platform/log.h"
+#include "platform/services.h"
+#include "platform/timers.h"
+#include "platform/widgets.h"
+#include "race/race_record.h"
+#include "race/race_text.h"
+#include "shell/career_records.h"
+#include "shell/constants.h"
+#include "shell/dictionary.h"
+#include "shell/game_state.h"
+#include "shell/load_data.h"
+#include "shell/season_record.h"
+#include "shell/startup.h"
+
+namespace testworld {
+
+// The career tables as start-up loads them, kept so that a test can have them back
+// far quicker than by reading the database and the nine language files again.
+struct LoadedTables {
+  kv::PlayerRecord player;
+  std::map<int, kv::YearRecord> years;
+  std::map<int, std::map<int, kv::TeamRecord>> teams;
+  std::map<int, kv::List1<kv::TeamNumRecord>> teamsByNum;
+  std::map<int, kv::List1<kv::CalendarRace>> races;
+  kv::List1<kv::TyreTypeRecord> tyres;
+  std::map<int, kv::RoadRecord> roads;
+  kv::List1<kv::LanguageRecord> languages;
+  kv::List1<kv::CompletedSeasonRecord> seasonsComp;
+  kv::NewsTable news;
+  kv::Dictionary dictionary;
+  int maxDrivers = 0;
+
+  static LoadedTables take() {
+    return {kv::thePlayer, kv::theYears,     kv::theTeams,       kv::theTeamsByNum, kv::theRaces,
+            kv::theTyreTypes, kv::theRoads, kv::theLanguages, kv::theSeasonsComp, kv::theNews,
+            kv::ovDictionary, kv::maxDrivers};
+  }
+  void restore() const {
+    kv::thePlayer = player, kv::theYears = years, kv::theTeams = teams, kv::theTeamsByNum = teamsByNum;
+    kv::theRaces = races, kv::theTyreTypes = tyres, kv::theRoads = roads, kv::theLanguages = languages;
+    kv::theSeasonsComp = seasonsComp, kv::theNews = news, kv::ovDictionary = dictionary;
+    kv::maxDrivers = maxDrivers;
+  }
+};
+
+// The test program's folder: the database built once, and one home a test.
+class WorldFolder {
+ public:
+  explicit WorldFolder(const std::string& prefix)
+      : root_(std::filesystem::temp_directory_path() / (prefix + "-" + std::to_string(::getpid()))) {}
+  ~WorldFolder() { std::filesystem::remove_all(root_); }
+  WorldFolder(const WorldFolder&) = delete;
+  WorldFolder& operator=(const WorldFolder&) = delete;
+
+  const std::filesystem::path& root() const { return root_; }
+
+  // Once per test program: builds the game database, lets `prepare` change or load
+  // it while it is open, and keeps the file every test starts from. A folder left
+  // by an earlier program with the same process id does not count: its tables were
+  // never loaded into this process.
+  void buildOnce(const std::function<void()>& prepare = {}) {
+    namespace fs = std::filesystem;
+    if (built_) return;
+    built_ = true;
+    fs::remove_all(root_);
+    fs::create_directories(root_ / "build");
+    pf::setLogQuiet(true);
+    pf::setHomeDir((root_ / "build").string());
+    pf::setResourceDirs({KELVANOR_GENERATED_RES_DIR, KELVANOR_RES_DIR});
+    kv::resetGameState();
+    kv::setVersionGlobals();
+    ASSERT_TRUE(kv::dbSetup());
+    if (prepare) prepare();
+    kv::closeDB();
+    fs::copy_file(pf::documentsPath("OV.db"), root_ / "pristine.db");
+  }
+
+  // A home folder of the test's own, holding a copy of the built database, made
+  // the game's home.
+  const std::filesystem::path& openHome() {
+    namespace fs = std::filesystem;
+    home_ = root_ / ("t-" + std::to_string(++homes_));
+    fs::remove_all(home_);
+    fs::create_directories(home_ / "documents");
+    pf::setHomeDir(home_.string());
+    pf::setResourceDirs({KELVANOR_GENERATED_RES_DIR, KELVANOR_RES_DIR});
+    fs::copy_file(root_ / "pristine.db", pf::documentsPath("OV.db"));
+    return home_;
+  }
+  void closeHome() { std::filesystem::remove_all(home_); }
+
+ private:
+  std::filesystem::path root_, home_;
+  int homes_ = 0;
+  bool built_ = false;
+};
+
+// The platform as a test starts it: no timers, stage, widgets, input, services or
+// alerts, and the clock at a fixed time.
+inline void resetPlatform() {
+  pf::resetTimers();
+  pf::resetStage();
+  pf::resetWidgets();
+  pf::resetInput();
+  pf::resetServices();
+  pf::clearAlerts();
+  pf::clock().reset(1'700'000'000);
+}
+
+// The world as start-up leaves it, before the career tables are loaded: a home
+// with its own copy of the database, open; the platform and game state reset.
+inline void startWorld(WorldFolder& folder) {
+  folder.openHome();
+  resetPlatform();
+  kv::resetGameState();
+  kv::resetMainMenu();
+  kv::resetRaceRecord();
+  kv::clearRaceTextCache();
+  kv::setVersionGlobals();
+  pf::setLogQuiet(true);
+  ASSERT_TRUE(kv::dbSetup());
+}
+
+// What a test leaves: menus and race taken down, nothing on stage or playing, the
+// database closed and the home folder gone.
+inline void clearWorld(WorldFolder& folder) {
+  kv::hideMainMenu();
+  kv::resetRaceRecord();
+  kv::groupRace.remove();
+  pf::resetTimers();
+  pf::resetStage();
+  pf::resetWidgets();
+  pf::resetInput();
+  pf::stop();
+  kv::closeDB();
+  kv::resetGameState();
+  kv::resetMainMenu();
+  folder.closeHome();
+}
+
+}  // namespace testworld
