@@ -32,6 +32,9 @@ constexpr float kColumnWidth = 130;
 constexpr long long kCashTradePrice = 50000;
 constexpr float kNameWidth = 78;  // room between the name's left edge and the points
 
+// The top of the name lines, under the title bar and the ticker.
+float seasonMenuTop() { return screenTop() + 27 + virtualTopInset + 26 + 8; }
+
 FieldRecord menuEventFields() {
   return {{"RaceNum", theSeason.RaceIndex}, {"SeasonCount", completedSeasonCount()}, {"Cash", thePlayer.Cash}};
 }
@@ -282,9 +285,25 @@ void buildChampionship(MainMenuRecord& m, pf::Group* g, float left, float top) {
     m.WorldChampsDisplayManu.push_back(buildChampsRow(m.WorldChampsScrollManu->content(), k, true));
 }
 
+// The top of the bottom area: the next-race label.
+float nextRaceTop() { return screenBottom() - virtualBottomInset - 80; }
+
+// The bottom of the championship box under the name lines.
+float championshipBottom(float y0) { return y0 + 50 + 34 + (device.isVeryTall ? 120 : 80); }
+
+// The car stands in the room between the championship box and the next race, in the
+// middle of it, at its full size where that fits (0.75 on tall screens, 0.55 on
+// others) and smaller where it does not: a 2:3 screen has 175 units for a car 193
+// high, and a car over the table or under "Next Race" hides them.
+constexpr float kCarW = 175, kCarH = 350, kCarMargin = 4;
+float seasonCarScale(float y0) {
+  const float room = nextRaceTop() - championshipBottom(y0) - 2 * kCarMargin;
+  return std::min(device.isTall ? 0.75f : 0.55f, room / kCarH);
+}
+
 void buildNextRace(MainMenuRecord& m, pf::Group* g) {
   const float bottom = screenBottom() - virtualBottomInset;
-  menuText(g, getText("MainMenu:14"), screenLeft() + 10, bottom - 80, font.bold, 12);
+  menuText(g, getText("MainMenu:14"), screenLeft() + 10, nextRaceTop(), font.bold, 12);
   createArrowControl(g, m, controlTypeRace, screenLeft() + 25, bottom - 50);
   m.RaceCircle = List1<pf::Ref<pf::CircleObject>>();
   for (int k = 1; k <= kRaceCircles; ++k) {
@@ -302,9 +321,10 @@ void createSeasonCar(MainMenuRecord& m, pf::Group* g) {
   if (!m.Car.Sprite) {
     const TeamRecord* team = teamOf(theSeason.YearID, thePlayer.Team);
     const int image = team ? team->ImageIndex : 1;
-    auto car = pf::newImage(g, "images/cars/Car" + std::to_string(image) + "-XL.png", m.Car.xHome - 87.5f, 0, 175, 350);
+    auto car = pf::newImage(g, "images/cars/Car" + std::to_string(image) + "-XL.png", m.Car.xHome - kCarW / 2, 0, kCarW,
+                            kCarH);
     car->name = "SeasonMenuCar";
-    car->xScale = car->yScale = device.isTall ? 0.75f : 0.55f;
+    car->xScale = car->yScale = seasonCarScale(seasonMenuTop());
     g->insert(1, car);  // behind everything else of the screen
     m.Car.Sprite = car;
   }
@@ -315,13 +335,13 @@ void createSeasonCar(MainMenuRecord& m, pf::Group* g) {
 
 void buildSeasonMenu(MainMenuRecord& m, pf::Group* g) {
   buildTitleAndTicker(m, g);
-  const float y0 = screenTop() + 27 + virtualTopInset + 26 + 8;
+  const float y0 = seasonMenuTop();
   m.PlayerLabelTxt = menuText(g, "", screenLeft() + 10, y0, font.extrabold, 18, 170);
   m.TeamLabelTxt = menuText(g, "", screenLeft() + 10, y0 + 24, font.normal, 12, 170);
   buildMoneyAndUpgrades(m, g, y0);
   buildChampionship(m, g, screenLeft() + 10, y0 + 50);
   m.Car.xHome = screenLeft() + 80;
-  m.Car.yHome = y0 + 50 + 34 + (device.isVeryTall ? 120 : 80) + 100;  // below the championship box
+  m.Car.yHome = (championshipBottom(y0) + nextRaceTop()) / 2;
   buildNextRace(m, g);
 }
 
@@ -382,7 +402,9 @@ void refreshSeasonMenu(MainMenuRecord& m) {
   }
   const TeamRecord* team = teamOf(year, thePlayer.Team);
   const int label = theYears.count(year) ? theYears[year].YearLabel : 0;
-  setText(m.TeamLabelTxt, (team ? team->TeamName : std::string()) + " - " + std::to_string(label));
+  // One line too: a second would run into the championship heading under it.
+  setFittedText(m.TeamLabelTxt, (team ? team->TeamName : std::string()) + " - " + std::to_string(label),
+                m.TeamLabelTxt->boxWidth, 12);
   refreshMoneyTexts();
   refreshEngineerMarkers();
   updateStandings(standingTypeDriver, CompareAndUpdate);

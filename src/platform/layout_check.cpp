@@ -9,6 +9,7 @@
 
 #include "platform/files.h"
 #include "platform/renderer.h"
+#include "platform/widgets_scroll.h"
 
 namespace pf {
 
@@ -69,19 +70,45 @@ class PixelCache {
     for (auto& [path, s] : surfaces_)
       if (s) SDL_FreeSurface(s);
   }
+  // Keyed by the file found, so that two resource folders' pictures of one name stay apart.
   SDL_Surface* get(const std::string& path) {
-    auto it = surfaces_.find(path);
+    const std::string file = resourcePath(path);
+    auto it = surfaces_.find(file);
     if (it != surfaces_.end()) return it->second;
     SDL_Surface* argb = nullptr;
-    if (SDL_Surface* raw = IMG_Load(resourcePath(path).c_str())) {
+    if (SDL_Surface* raw = IMG_Load(file.c_str())) {
       argb = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ARGB8888, 0);
       SDL_FreeSurface(raw);
     }
-    return surfaces_[path] = argb;
+    return surfaces_[file] = argb;
+  }
+  // The part of a frame that is at least half opaque, as fractions of the frame
+  // (the whole frame for a missing picture, which draws as an opaque stand-in).
+  Box opaquePart(const std::string& path, const SDL_Rect* frame) {
+    SDL_Surface* s = get(path);
+    if (!s) return {0, 0, 1, 1};
+    const SDL_Rect r = frame ? *frame : SDL_Rect{0, 0, s->w, s->h};
+    const auto key = std::make_tuple(resourcePath(path), r.x, r.y, r.w, r.h);
+    if (auto it = opaque_.find(key); it != opaque_.end()) return it->second;
+    int left = r.w, right = -1, top = r.h, bottom = -1;
+    for (int y = std::max(0, r.y); y < std::min(s->h, r.y + r.h); ++y) {
+      const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s->pixels) + y * s->pitch);
+      for (int x = std::max(0, r.x); x < std::min(s->w, r.x + r.w); ++x)
+        if ((row[x] >> 24) >= 128) {
+          left = std::min(left, x - r.x), right = std::max(right, x - r.x);
+          top = std::min(top, y - r.y), bottom = std::max(bottom, y - r.y);
+        }
+    }
+    Box part{};
+    if (right >= left && r.w > 0 && r.h > 0)
+      part = {static_cast<float>(left) / r.w, static_cast<float>(top) / r.h, static_cast<float>(right + 1 - left) / r.w,
+              static_cast<float>(bottom + 1 - top) / r.h};
+    return opaque_[key] = part;
   }
 
  private:
   std::map<std::string, SDL_Surface*> surfaces_;
+  std::map<std::tuple<std::string, int, int, int, int>, Box> opaque_;
 };
 
 PixelCache& pixels() {
@@ -99,6 +126,18 @@ float pictureAlpha(const std::string& path, const SDL_Rect* frame, float fx, flo
   const auto* row = static_cast<const uint8_t*>(s->pixels) + py * s->pitch;
   const uint32_t argb = reinterpret_cast<const uint32_t*>(row)[px];
   return static_cast<float>(argb >> 24) / 255.0f;
+}
+
+bool isPicture(const DisplayObject& o) {
+  return o.kind() == DisplayObject::Kind::Image || o.kind() == DisplayObject::Kind::Sprite;
+}
+
+// The frame of the sheet a sprite shows now.
+SDL_Rect spriteFrame(const SpriteObject& s) {
+  const int columns = s.sheet->columns > 0 ? s.sheet->columns : 1;
+  const int f = std::max(1, s.sheetFrame()) - 1;
+  return {(f % columns) * s.sheet->frameWidth, (f / columns) * s.sheet->frameHeight, s.sheet->frameWidth,
+          s.sheet->frameHeight};
 }
 
 float fillAlpha(const DisplayObject& o) {
@@ -124,14 +163,27 @@ float opacityAt(const DisplayObject& o, Point content, float alpha) {
     case DisplayObject::Kind::Sprite: {
       const auto& s = static_cast<const SpriteObject&>(o);
       if (!s.sheet) return 0;
-      const int columns = s.sheet->columns > 0 ? s.sheet->columns : 1;
-      const int f = std::max(1, s.sheetFrame()) - 1;
-      const SDL_Rect frame{(f % columns) * s.sheet->frameWidth, (f / columns) * s.sheet->frameHeight,
-                           s.sheet->frameWidth, s.sheet->frameHeight};
+      const SDL_Rect frame = spriteFrame(s);
       return alpha * pictureAlpha(s.sheet->path, &frame, fx, fy);
     }
     default: return 0;
   }
+}
+
+// The box of a picture's opaque part in content space; an object's whole box otherwise.
+Box opaqueBounds(const DisplayObject& o) {
+  const Box b = o.localBounds();
+  Box part{0, 0, 1, 1};
+  if (o.kind() == DisplayObject::Kind::Image) {
+    part = pixels().opaquePart(static_cast<const ImageObject&>(o).path, nullptr);
+  } else if (o.kind() == DisplayObject::Kind::Sprite) {
+    const auto& s = static_cast<const SpriteObject&>(o);
+    if (!s.sheet) return {};
+    const SDL_Rect frame = spriteFrame(s);
+    part = pixels().opaquePart(s.sheet->path, &frame);
+  }
+  if (part.empty()) return {};
+  return toContent(o, {b.x + part.x * b.w, b.y + part.y * b.h, part.w * b.w, part.h * b.h});
 }
 
 struct Seen {
@@ -162,6 +214,12 @@ void collect(const Group& g, float alpha, const Box& clip, Scene& scene) {
     const Box seenBox = intersection(o.contentBounds(), inner);
     if ((o.onTouch || o.onTap) && a >= kSeenAlpha && !seenBox.empty())
       scene.controls.push_back({&o, order, a, seenBox, inner});
+    if (isPicture(o) && !seenBox.empty()) {
+      // A picture covers only with its body, not the see-through margins of its box.
+      if (const Box body = intersection(opaqueBounds(o), inner); !body.empty())
+        scene.shapes.push_back({&o, order, a, body, inner});
+      continue;
+    }
     if (o.kind() == DisplayObject::Kind::Group) {
       collect(static_cast<const Group&>(o), a, inner, scene);
     } else if (o.kind() == DisplayObject::Kind::Text) {
@@ -228,6 +286,94 @@ double channel(uint8_t v) {
 Color blend(Color top, float alpha, Color under) {
   auto mix = [alpha](uint8_t a, uint8_t b) { return static_cast<uint8_t>(std::lround(a * alpha + b * (1 - alpha))); };
   return {mix(top.r, under.r), mix(top.g, under.g), mix(top.b, under.b), 255};
+}
+
+// The topmost thing drawn before a text under a point of it: what the text stands on.
+const Seen* standsOn(const Seen& t, const Scene& scene, Point at) {
+  const Seen* panel = nullptr;
+  for (const Seen& s : scene.shapes)
+    if (s.order < t.order && s.box.contains(at.x, at.y) && opacityAt(*s.obj, at, s.alpha) >= kSeenAlpha) panel = &s;
+  return panel;
+}
+
+// Whether shapes drawn after `order` cover a content point (off the screen counts
+// as covered: nothing shows there anyway).
+bool coveredAfter(int order, const Scene& scene, const Box& screen, Point at) {
+  if (!screen.contains(at.x, at.y)) return true;
+  for (const Seen& s : scene.shapes)
+    if (s.order > order && s.box.contains(at.x, at.y) && opacityAt(*s.obj, at, s.alpha) >= 0.5f) return true;
+  return false;
+}
+
+// For a text wholly covered: the picture over its middle, when what lies around the
+// text still shows (a picture laid on its panel or on the screen over it). Nothing
+// when the text is hidden with its surroundings, under a panel or a layer laid over
+// the screen, which is on purpose.
+const Seen* hidingPicture(const Seen& t, const Scene& scene, const Box& screen) {
+  const Point centre{t.box.x + t.box.w / 2, t.box.y + t.box.h / 2};
+  const Seen* top = nullptr;
+  for (const Seen& s : scene.shapes)
+    if (s.order > t.order && s.box.contains(centre.x, centre.y) && opacityAt(*s.obj, centre, s.alpha) >= 0.5f) top = &s;
+  if (!top || !isPicture(*top->obj)) return nullptr;
+  // A ring around the text, a letter's height out.
+  const float m = static_cast<const TextObject&>(*t.obj).size;
+  const Box ring{t.box.x - m, t.box.y - m, t.box.w + 2 * m, t.box.h + 2 * m};
+  constexpr int kSteps = 8;
+  for (int i = 0; i <= kSteps; ++i) {
+    const float fx = ring.x + ring.w * i / kSteps, fy = ring.y + ring.h * i / kSteps;
+    for (const Point p : {Point{fx, ring.y}, Point{fx, ring.y + ring.h}, Point{ring.x, fy}, Point{ring.x + ring.w, fy}})
+      if (!coveredAfter(t.order, scene, screen, p)) return top;
+  }
+  return nullptr;
+}
+
+// Whether an object's body is at a content point: a picture's or a shape's by its
+// pixels, a text's or a group's by its box.
+bool solidAt(const Seen& s, Point p) {
+  if (!s.box.contains(p.x, p.y)) return false;
+  const auto k = s.obj->kind();
+  return k == DisplayObject::Kind::Group || k == DisplayObject::Kind::Text || opacityAt(*s.obj, p, 1) >= 0.5f;
+}
+
+// How much of two objects' bodies lie on one another, in square content units.
+float bodiesMeet(const Seen& a, const Seen& b) {
+  const Box both = intersection(a.box, b.box);
+  if (both.empty()) return 0;
+  const int cols = std::clamp(static_cast<int>(both.w), 2, 24), rows = std::clamp(static_cast<int>(both.h), 2, 24);
+  int met = 0;
+  for (int r = 0; r < rows; ++r)
+    for (int c = 0; c < cols; ++c) {
+      const Point p{both.x + both.w * (c + 0.5f) / cols, both.y + both.h * (r + 0.5f) / rows};
+      if (solidAt(a, p) && solidAt(b, p)) ++met;
+    }
+  return met * (both.w / cols) * (both.h / rows);
+}
+
+// Something laid over a control it is not part of: standing on the control's body,
+// it must stay within the control's box (a label or an icon on its button); from
+// outside, its body must not meet the control's.
+void checkOverControl(const Seen& over, const Seen& control, const std::string& who, std::vector<LayoutIssue>& issues) {
+  if (!overlapsBy(control.box, over.box, kSlack)) return;
+  const Point centre{over.box.x + over.box.w / 2, over.box.y + over.box.h / 2};
+  if (solidAt(control, centre)) {
+    if (const float o = overhang(over.box, control.box); o > kSlack)
+      issues.push_back({"control", who, "leaves " + describeObject(*control.obj) + " by " + round1(o)});
+  } else if (bodiesMeet(over, control) > 2 * kSlack * kSlack) {
+    issues.push_back({"control", who, "runs over " + describeObject(*control.obj)});
+  }
+}
+
+// Pictures laid over controls drawn before them. A scroll view is a surface, not a
+// control here: what it holds is checked as texts, and its paging arrows stand on
+// its edge.
+void checkPicturesOverControls(const Scene& scene, const Box& screen, std::vector<LayoutIssue>& issues) {
+  for (const Seen& p : scene.shapes) {
+    if (!isPicture(*p.obj) || p.alpha < kSeenAlpha) continue;
+    for (const Seen& c : scene.controls)
+      if (c.order < p.order && c.obj != p.obj && area(c.box) < 0.5f * area(screen) && !isInside(p.obj, c.obj) &&
+          !dynamic_cast<const ScrollView*>(c.obj))
+        checkOverControl(p, c, describeObject(*p.obj), issues);
+  }
 }
 
 }  // namespace
@@ -333,8 +479,13 @@ std::vector<LayoutIssue> checkLayout(const Group& root, const LayoutCheckOptions
         }
     }
     const auto nCovered = std::count(covered.begin(), covered.end(), true);
-    if (nCovered == static_cast<long>(pts.size())) continue;
     const std::string who = describeObject(text);
+    if (nCovered == static_cast<long>(pts.size())) {
+      // Hidden with what it stands on (a panel laid over a panel) is out of sight on
+      // purpose; a picture laid on a text's panel over the text hides it.
+      if (const Seen* p = hidingPicture(t, scene, screen)) issues.push_back({"hidden", who, "by " + describeObject(*p->obj)});
+      continue;
+    }
     if (nCovered > 0) issues.push_back({"covered", who, "by " + describeObject(*coverer->obj)});
 
     const auto lines = text.lines();
@@ -352,24 +503,15 @@ std::vector<LayoutIssue> checkLayout(const Group& root, const LayoutCheckOptions
     const Box seenInk = intersection(ink, t.clip);
     // Its panel: the topmost thing drawn before it under its centre.
     const Point centre{seenInk.x + seenInk.w / 2, seenInk.y + seenInk.h / 2};
-    const Seen* panel = nullptr;
-    for (const Seen& s : scene.shapes)
-      if (s.order < t.order && s.box.contains(centre.x, centre.y) && opacityAt(*s.obj, centre, s.alpha) >= kSeenAlpha)
-        panel = &s;
+    const Seen* panel = standsOn(t, scene, centre);
     if (panel && area(panel->box) < 0.9f * area(screen))
       if (const float o = overhang(seenInk, panel->box); o > kSlack)
         issues.push_back({"panel", who, "leaves " + describeObject(*panel->obj) + " by " + round1(o)});
 
-    for (const Seen& c : scene.controls) {
-      if (area(c.box) >= 0.5f * area(screen) || !overlapsBy(c.box, seenInk, kSlack)) continue;
-      if (isInside(&text, c.obj)) continue;
-      if (c.box.contains(centre.x, centre.y)) {
-        if (const float o = overhang(seenInk, c.box); o > kSlack)
-          issues.push_back({"control", who, "leaves " + describeObject(*c.obj) + " by " + round1(o)});
-      } else {
-        issues.push_back({"control", who, "runs over " + describeObject(*c.obj)});
-      }
-    }
+    Seen seenText = t;
+    seenText.box = seenInk;
+    for (const Seen& c : scene.controls)
+      if (area(c.box) < 0.5f * area(screen) && !isInside(&text, c.obj)) checkOverControl(seenText, c, who, issues);
 
     if (options.backdrop) {
       std::vector<float> ratios;
@@ -394,6 +536,8 @@ std::vector<LayoutIssue> checkLayout(const Group& root, const LayoutCheckOptions
     }
     shown.push_back(&t);
   }
+
+  checkPicturesOverControls(scene, screen, issues);
 
   for (size_t i = 0; i < shown.size(); ++i)
     for (size_t j = i + 1; j < shown.size(); ++j) {

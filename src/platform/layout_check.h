@@ -1,9 +1,10 @@
 // Looks over a built display list for texts a player could not read well: a text
 // whose lines are cut by its box, that leaves its panel, its button, a clip box or
 // the screen, that runs into another text or over a control it is not part of, that
-// is partly covered by a shape or picture drawn above it, or whose colour stands too
-// close to what lies behind it. Plain data in, readable findings out; the game's
-// layout tests run it over every screen.
+// is partly covered by a shape or picture drawn above it or hidden by a picture laid
+// on its panel, or whose colour stands too close to what lies behind it; and for
+// pictures laid over a control they are not part of. Plain data in, readable
+// findings out; the game's layout tests run it over every screen.
 #pragma once
 #include <memory>
 #include <string>
@@ -18,7 +19,7 @@ namespace pf {
 class SoftwareCanvas;
 
 struct LayoutIssue {
-  std::string kind;    // "cut", "panel", "control", "clip", "screen", "overlap", "covered", "contrast"
+  std::string kind;    // "cut", "panel", "control", "clip", "screen", "overlap", "covered", "hidden", "contrast"
   std::string object;  // the text, quoted, with the names of its groups
   std::string detail;  // what it runs into, and by how much
   std::string describe() const { return kind + ": " + object + (detail.empty() ? "" : " " + detail); }

@@ -25,6 +25,8 @@
 #include "race/flags.h"
 #include "race/headless_race.h"
 #include "race/race_setup.h"
+#include "race/ticker_dial.h"
+#include "screen/aggression_dial.h"
 #include "screen/screen_services.h"
 
 using namespace kv;
@@ -177,7 +179,11 @@ const ScreenEntry kScreens[] = {
     {"TopMenuWhatsNew", whatsNew},
     {"LanguagePanel", languagePanel},
     {"OfferList", offerList},
-    {"SeasonMenu", seasonMenu},
+    {"SeasonMenu", [] {
+       seasonMenu();
+       // The car drives in from below the screen: look once it stands at home.
+       ASSERT_TRUE(runFramesUntil([] { return objMainMenu.Car.Sprite->y == objMainMenu.Car.yHome; }, 120));
+     }},
     {"EngineerOffer", [] { seasonMenuTapping("EngineerButton"); }},
     {"UpgradeOffer", [] { seasonMenuTapping("UpgradeBar1"); }},
     {"UpgradeLocked", [] { seasonMenuTapping("UpgradeBar4"); }},
@@ -193,6 +199,12 @@ const ScreenEntry kScreens[] = {
      }},
     {"RaceScreen", [] { raceScreen(); }},
     {"RaceRunning", raceRunning},
+    {"RaceLowAggression", [] {
+       raceScreen();
+       ASSERT_TRUE(turnDial(objRace.DriverAgroDial, 120));  // the knob at its low end stop
+       updateDriverAgo(objRace);
+       frames(2);
+     }},
     {"DialogInfo", [] { screenDialog(raceDialogTypeInfo, "Race:23"); }},
     {"DialogQuit", [] { screenDialog(raceDialogTypeQuit, "Race:22"); }},
     {"DialogPause", [] { screenDialog(raceDialogTypePause, "Race:21"); }},

@@ -1,5 +1,6 @@
 // The layout check on small scenes: what it calls a fault and what it lets pass.
 #include <algorithm>
+#include <functional>
 
 #include "platform/layout_check.h"
 #include "render_fixture.h"
@@ -134,4 +135,106 @@ TEST_F(LayoutCheck, RowsScrolledOutOfAClippedViewCoverAndCatchNothing) {
   // Inside the clip the same row is a fault again.
   view->clip = Box{0, 0, 200, 200};
   EXPECT_TRUE(has(kinds(check()), "covered"));
+}
+
+TEST_F(LayoutCheck, PicturesLaidOverTextsAndControlsTheyAreNotPartOf) {
+  const std::string res = useResourceFolder();
+  writeGrid(res + "/images/solid.png", 10, 10, 1, {rendertest::kRed});
+  // Its opaque body is the middle third; the rest of its box is see-through.
+  const Color clear{0, 0, 0, 0};
+  writeGrid(res + "/images/margins.png", 10, 10, 3, {clear, clear, clear, clear, rendertest::kRed, clear, clear, clear, clear});
+  auto tappable = [](DisplayObject& o) { o.onTap = [](const TapEvent&) { return true; }; };
+  auto button = [&] {  // a button away from the panel
+    auto b = newRect(nullptr, 200, 300, 60, 30);
+    tappable(*b);
+  };
+  struct Case {
+    const char* what;
+    std::function<void()> build;
+    std::vector<std::string> kinds;
+  };
+  const Case cases[] = {
+      {"a picture on a text's panel over the whole text hides it",
+       [&] {
+         panelWithText("Next Race", 60);
+         newImage(nullptr, "images/solid.png", 55, 105, 100, 30);
+       },
+       {"hidden"}},
+      {"a picture over part of a text covers it",
+       [&] {
+         panelWithText("Next Race", 60);
+         newImage(nullptr, "images/solid.png", 90, 100, 20, 40);
+       },
+       {"covered"}},
+      {"a small picture over a text on the bare screen hides it",
+       [&] {
+         newText(nullptr, "Next Race", 20, 400, "", 14);
+         newImage(nullptr, "images/solid.png", 10, 380, 96, 100);
+       },
+       {"hidden"}},
+      {"a panel laid over a text with its panel hides them on purpose",
+       [&] {
+         panelWithText("Next Race", 60);
+         newImage(nullptr, "images/solid.png", 40, 90, 220, 60);
+       },
+       {}},
+      {"a picture behind a text",
+       [&] {
+         newImage(nullptr, "images/solid.png", 55, 105, 100, 30);
+         newText(nullptr, "Next Race", 60, 110, "", 14);
+       },
+       {}},
+      {"a text on its own button's picture",
+       [&] {
+         auto b = newImage(nullptr, "images/solid.png", 55, 105, 100, 30);
+         tappable(*b);
+         newText(nullptr, "Next Race", 60, 110, "", 14);
+       },
+       {}},
+      {"an icon drawn on its own button",
+       [&] {
+         button();
+         newImage(nullptr, "images/solid.png", 230, 303, 24, 24);
+       },
+       {}},
+      {"a picture poking over a button from outside",
+       [&] {
+         button();
+         newImage(nullptr, "images/solid.png", 180, 290, 30, 20);
+       },
+       {"control"}},
+      {"a picture on a button that sticks out of it",
+       [&] {
+         button();
+         newImage(nullptr, "images/solid.png", 230, 295, 40, 30);
+       },
+       {"control"}},
+      {"only see-through margins over a button",
+       [&] {
+         button();
+         newImage(nullptr, "images/margins.png", 250, 280, 30, 30);
+       },
+       {}},
+      {"the same picture's body over a button",
+       [&] {
+         button();
+         newImage(nullptr, "images/margins.png", 245, 292, 30, 30);
+       },
+       {"control"}},
+      {"a picture drawn before a button, under it",
+       [&] {
+         newImage(nullptr, "images/solid.png", 180, 290, 30, 20);
+         button();
+       },
+       {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    resetStage();
+    c.build();
+    const auto issues = check();
+    std::string all;
+    for (const auto& i : issues) all += i.describe() + "; ";
+    EXPECT_EQ(kinds(issues), c.kinds) << all;
+  }
 }
