@@ -213,6 +213,20 @@ DrivingConditions raceConditions(const RaceSimulatorRecord& owner) {
   return c;
 }
 
+namespace {
+// How a run went, for the console.
+std::string drivingResult(int type, int ticks, const EventRecord& rec) {
+  const char* what = type == eventTypeAvoid     ? "avoid"
+                     : type == eventTypeChicane ? "chicane"
+                     : type == eventTypeHairpin ? "hairpin"
+                                                : "pit limiter";
+  std::string line = std::string(what) + " in " + std::to_string(ticks) + " ticks, " + std::to_string(rec.Lives) +
+                     " lives";
+  if (type == eventTypePitLimiter) line += ", " + std::to_string(rec.FinishingSpeed) + " km/h";
+  return line;
+}
+}  // namespace
+
 bool stepDriving(EventRecord& rec, int type, RaceSimulatorRecord& owner) {
   const bool driving = rec.IntroDone && rec.FinishTime == 0;
   std::string clock = "0:00";
@@ -234,7 +248,7 @@ bool stepDriving(EventRecord& rec, int type, RaceSimulatorRecord& owner) {
                                                        : challengeGrade(g, rec.Circuit18 ? 204 : 132, rec.Lives);
     setTextOf(rec.FinishTxt1, grade.line1);
     setTextOf(rec.FinishTxt2, grade.line2);
-    if (RaceStandingEntry* me = playerRaceEntry()) me->NewScoreDelta += grade.scoreDelta;
+    addEventScore(drivingResult(type, g, rec), grade.scoreDelta);
   }
   setVisibleOf(rec.FinishedGroup, true);
   if (rec.Timer < rec.FinishTime + kResultTicks) return false;

@@ -29,6 +29,23 @@ bool isQualifying(const RaceSimulatorRecord& owner) {
 
 }  // namespace
 
+std::string eventGroupName(int type) {
+  switch (type) {
+    case eventTypeTyre: return "TyreChoiceEvent";
+    case eventTypeStart: return "StartLightsEvent";
+    case eventTypeAvoid: return "AvoidEvent";
+    case eventTypeChicane: return "ChicaneEvent";
+    case eventTypePitStop: return "PitStopEvent";
+    case eventTypeOrders: return "TeamOrdersEvent";
+    case eventTypeHairpin: return "HairpinEvent";
+    case eventTypeDriverTest: return "TestDriveEvent";
+    case eventTypeWeatherForecast: return "ForecastEvent";
+    case eventTypeStartRun: return "StartRunEvent";
+    case eventTypePitLimiter: return "PitLimiterEvent";
+    default: return "";
+  }
+}
+
 void createEvent(int teamID, int eventType, RaceSimulatorRecord& owner, const SheetInfo& sheet, float x, float y,
                  int variant) {
   pf::Group* frame = owner.Event[1].Group.get();
@@ -45,6 +62,7 @@ void createEvent(int teamID, int eventType, RaceSimulatorRecord& owner, const Sh
   rec.NumComplete = shown;
   rec.LastTriggered = last;
   rec.Group = pf::newGroup(frame);
+  rec.Group->name = eventGroupName(eventType);
   const EventPanel panel = panelAt(owner, x, y);
   switch (eventType) {
     case eventTypeStart: buildStartLights(rec, owner, sheet, panel); break;

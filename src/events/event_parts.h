@@ -19,6 +19,9 @@ struct EventPanel {
 };
 EventPanel panelAt(const RaceSimulatorRecord& owner, float cx, float cy);
 
+// The name an event's group carries ("PitStopEvent"), so that a script can wait for it.
+std::string eventGroupName(int eventType);
+
 // Height of the button bar along the panel's bottom edge.
 inline constexpr float kButtonBarHeight = 40;
 // Room the frame's heading and explanation take at the panel's top.
@@ -45,6 +48,9 @@ void showTyreInBox(RaceSimulatorRecord& owner, int compound);
 void buildRainOverlay(EventRecord& rec);
 // Shows the overlay as strong as the current lap's forecast rain, or hides it.
 void showRainOverlay(EventRecord& rec, const RaceSimulatorRecord& owner);
+// A timed event's grade joins the player's score change pending for the next lap,
+// and the console says so: the event's result, its grade and what is pending now.
+void addEventScore(const std::string& result, int scoreDelta);
 // Back to tick 0 with the countdown at "5".
 void resetCountdown(EventRecord& rec);
 // True while play runs (after the countdown, before the end).

@@ -79,11 +79,9 @@ void endPlay(EventRecord& rec, RaceSimulatorRecord& owner) {
   rec.IntroDone = false;
   const int t = rec.FinishTime - kPlayStart;
   const EventGrade grade = pitStopGrade(t);
-  if (RaceStandingEntry* me = playerRaceEntry()) {
-    fitTyres(owner, *me);
-    // Added, so the pit-lane limiter's result still pending counts as well.
-    me->NewScoreDelta += grade.scoreDelta;
-  }
+  if (RaceStandingEntry* me = playerRaceEntry()) fitTyres(owner, *me);
+  // Added, so the pit-lane limiter's result still pending counts as well.
+  addEventScore("pit stop in " + std::to_string(t) + " ticks", grade.scoreDelta);
   setTextOf(rec.FinishTxt1, getText("Event:42") + " " + playClockText(t) + " " + getText("Event:43"));
   setTextOf(rec.FinishTxt2, getText(grade.textKey));
   setVisibleOf(rec.PitTapper, false);

@@ -106,6 +106,7 @@ DriverTestRecord createDriverTest(int teamID) {
   test.Event[1].Group = pf::newGroup();
   EventRecord& rec = test.Event[eventTypeDriverTest];
   rec.Group = pf::newGroup(test.Event[1].Group.get());
+  rec.Group->name = eventGroupName(eventTypeDriverTest);
   DrivingSetup setup;
   setup.type = eventTypeDriverTest;
   setup.teamID = teamID;

@@ -9,9 +9,20 @@
 #include "platform/display.h"
 #include "platform/files.h"
 #include "platform/input.h"
+#include "platform/log.h"
 
 namespace pf {
 namespace {
+
+ScriptDriver& scriptDriver() {
+  static ScriptDriver driver;
+  return driver;
+}
+
+bool onScreen(const std::string& name) {
+  const DisplayObject* o = findByName(name);
+  return o && o->effectivelyVisible();
+}
 
 std::string trim(const std::string& s) {
   size_t a = s.find_first_not_of(" \t\r");
@@ -79,6 +90,16 @@ std::string readCommand(const std::string& verb, const std::string& rest, Script
     c.kind = K::Alert;
     if (auto e = needs(1, "alert BUTTON"); !e.empty()) return e;
     if (!number(args[0], c.button) || c.button < 1) return "alert needs a button number, 1 or more";
+  } else if (verb == "wait" || verb == "waitgone") {
+    c.kind = verb == "wait" ? K::Wait : K::WaitGone;
+    const std::string usage = "expected \"" + verb + " NAME FRAMES\"";
+    if (args.size() < 2) return usage;
+    if (!number(args.back(), c.steps) || c.steps < 0) return verb + " needs the most frames it may hold, 0 or more";
+    c.text = trim(rest.substr(0, rest.find_last_of(" \t")));
+  } else if (verb == "drive") {
+    c.kind = K::Drive;
+    if (args.size() != 1 || (args[0] != "on" && args[0] != "off")) return "expected \"drive on\" or \"drive off\"";
+    c.on = args[0] == "on";
   } else if (verb == "quit") {
     c.kind = K::Quit;
     if (!args.empty()) return "quit takes nothing after it";
@@ -128,7 +149,23 @@ std::optional<Script> loadScript(const std::string& path, std::string& error) {
   return parseScript(text, path, error);
 }
 
+void setScriptDriver(ScriptDriver driver) { scriptDriver() = std::move(driver); }
+
 ScriptRunner::ScriptRunner(Script script) : script_(std::move(script)) {}
+
+int64_t ScriptRunner::scriptFrame(int64_t frame) const { return frame == heldAt_ ? -1 : frame - held_; }
+
+bool ScriptRunner::waitOver(const ScriptCommand& c, std::string& why) {
+  const bool wantThere = c.kind == ScriptCommand::Kind::Wait;
+  if (onScreen(c.text) == wantThere) return true;
+  if (waited_ >= c.steps) {
+    why = "\"" + c.text + "\" " + (wantThere ? "did not appear" : "was still there") + " within " +
+          std::to_string(c.steps) + " frames";
+    return false;
+  }
+  ++waited_;
+  return false;
+}
 
 bool ScriptRunner::feed(int64_t frame, std::string& error) {
   using K = ScriptCommand::Kind;
@@ -136,20 +173,25 @@ bool ScriptRunner::feed(int64_t frame, std::string& error) {
     error = script_.source + " line " + std::to_string(c.line) + ": " + why;
     return false;
   };
-  // Drags already under way move first, so a new touch of this frame comes after.
-  for (auto it = drags_.begin(); it != drags_.end();) {
-    const ScriptCommand& c = **it;
-    int64_t k = frame - c.frame;
-    float t = static_cast<float>(k) / static_cast<float>(c.steps);
-    injectTouch(TouchPhase::Moved, c.x1 + (c.x2 - c.x1) * t, c.y1 + (c.y2 - c.y1) * t, 0);
-    if (k >= c.steps) {
-      injectTouch(TouchPhase::Ended, c.x2, c.y2, 0);
-      it = drags_.erase(it);
-    } else {
-      ++it;
+  const int64_t at = frame - held_;  // the script's own frame
+  // Drags already under way move first, so a new touch of this frame comes after;
+  // while a wait holds the script they hold still.
+  if (at > movedTo_) {
+    movedTo_ = at;
+    for (auto it = drags_.begin(); it != drags_.end();) {
+      const ScriptCommand& c = **it;
+      int64_t k = at - c.frame;
+      float t = static_cast<float>(k) / static_cast<float>(c.steps);
+      injectTouch(TouchPhase::Moved, c.x1 + (c.x2 - c.x1) * t, c.y1 + (c.y2 - c.y1) * t, 0);
+      if (k >= c.steps) {
+        injectTouch(TouchPhase::Ended, c.x2, c.y2, 0);
+        it = drags_.erase(it);
+      } else {
+        ++it;
+      }
     }
   }
-  for (; next_ < script_.commands.size() && script_.commands[next_].frame <= frame; ++next_) {
+  for (; next_ < script_.commands.size() && script_.commands[next_].frame <= at; ++next_) {
     const ScriptCommand& c = script_.commands[next_];
     switch (c.kind) {
       case K::Tap:
@@ -182,23 +224,48 @@ bool ScriptRunner::feed(int64_t frame, std::string& error) {
         pressAlertButton(open.front().id, c.button);
         break;
       }
+      case K::Wait:
+      case K::WaitGone: {
+        std::string why;
+        if (!waitOver(c, why)) {
+          if (!why.empty()) return fail(c, why);
+          // Held: this frame of the run does not count for the script.
+          ++held_;
+          heldAt_ = frame;
+          if (driving_) scriptDriver()(true);
+          return true;
+        }
+        log(script_.source + " line " + std::to_string(c.line) + ": \"" + c.text + "\" " +
+            (c.kind == K::Wait ? "there" : "gone") + " after " + std::to_string(waited_) + " frames, at frame " +
+            std::to_string(frame));
+        waited_ = 0;
+        break;
+      }
+      case K::Drive:
+        if (!scriptDriver()) return fail(c, "this program has no driver for drive lines");
+        if (driving_ && !c.on) scriptDriver()(false);
+        driving_ = c.on;
+        break;
       case K::Screenshot:
       case K::Quit: break;  // the frame loop asks for these after drawing
     }
   }
+  if (driving_) scriptDriver()(true);
   return true;
 }
 
 std::vector<std::string> ScriptRunner::screenshotsAt(int64_t frame) const {
   std::vector<std::string> out;
+  const int64_t at = scriptFrame(frame);
   for (auto& c : script_.commands)
-    if (c.kind == ScriptCommand::Kind::Screenshot && c.frame == frame) out.push_back(c.text);
+    if (c.kind == ScriptCommand::Kind::Screenshot && c.frame == at) out.push_back(c.text);
   return out;
 }
 
 bool ScriptRunner::quitAt(int64_t frame) const {
+  const int64_t at = scriptFrame(frame);
   for (auto& c : script_.commands)
-    if (c.kind == ScriptCommand::Kind::Quit && c.frame == frame) return true;
+    if (c.kind == ScriptCommand::Kind::Quit && c.frame == at) return true;
   return false;
 }
 

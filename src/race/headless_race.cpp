@@ -37,8 +37,7 @@ struct PlayState {
 // (the tyre choice, the forecast) he cancels once he has read it.
 void playEvent(const ScriptedPlayer& player, PlayState& state) {
   const int type = currEventType;
-  if (type != eventTypeAvoid && type != eventTypeChicane && type != eventTypeHairpin && type != eventTypePitLimiter)
-    state.driver.letGo();
+  if (!ScriptedDriver::drives(type)) state.driver.letGo();
   if (type == 0) {
     state.openFor = state.targetFor = 0;
     return;

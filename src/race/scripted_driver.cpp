@@ -91,6 +91,17 @@ double avoidWheelAngle(const EventRecord& rec) {
 
 }  // namespace
 
+bool ScriptedDriver::drives(int type) {
+  return type == eventTypeAvoid || type == eventTypeChicane || type == eventTypeHairpin ||
+         type == eventTypePitLimiter || type == eventTypeDriverTest;
+}
+
+void driveOpenChallenge(bool driving) {
+  static ScriptedDriver driver;
+  if (driving && ScriptedDriver::drives(currEventType)) driver.drive(currEventType);
+  else driver.letGo();
+}
+
 void ScriptedDriver::letGo() {
   if (wheelDown_) pf::injectTouch(pf::TouchPhase::Ended, 0, 0, kWheelFinger);
   if (braking_) pf::injectTouch(pf::TouchPhase::Ended, brakeX_, brakeY_, kBrakeFinger);

@@ -8,6 +8,8 @@ namespace kv {
 
 class ScriptedDriver {
  public:
+  // Whether an event of this type is one he drives (the four race challenges and the test drive).
+  static bool drives(int eventType);
   // One frame of the open driving event of this type (the race's or the test drive's).
   void drive(int eventType);
   // Lifts every finger he has down (the event is over or gone).
@@ -19,5 +21,9 @@ class ScriptedDriver {
   bool braking_ = false;
   float brakeX_ = 0, brakeY_ = 0;
 };
+
+// What a script's `drive` lines play: the scripted player at the wheel of whatever
+// driving event is open now, his fingers lifted when none is or the drive ends.
+void driveOpenChallenge(bool driving);
 
 }  // namespace kv

@@ -5,7 +5,9 @@
 #include <vector>
 
 #include "platform/app.h"
+#include "platform/script.h"
 #include "platform/test_scene.h"
+#include "race/scripted_driver.h"
 #include "shell/startup.h"
 
 int main(int argc, char** argv) {
@@ -29,6 +31,8 @@ int main(int argc, char** argv) {
     return args.exitCode;
   }
   if (testScene) return pf::runApp(args.config, info, [] { pf::buildTestScene(); });
+  // A script's `drive` lines hand the wheel to the scripted player.
+  pf::setScriptDriver(kv::driveOpenChallenge);
   const kv::StartupOptions options{args.config.seed};
   const int rc = pf::runApp(args.config, info, [options] { kv::startGame(options); });
   kv::shutdownGame();

@@ -72,6 +72,7 @@ void buildLoaderOverlay() {
                            virtualHeight);
   cover->setFillColor(0, 0, 0);
   loadingText = pf::newText(loaderGroup.get(), getText("Main:01") + "...", 0, 0, font.bold, 20);
+  loadingText->fill = {255, 255, 255, 255};  // on the black cover
   loadingText->x = cx;
   loadingText->y = cy;
   loaderGroup->isVisible = false;

@@ -27,10 +27,14 @@ TEST(ScriptParse, EveryCommandReadsItsArguments) {
       "70 screenshot shots/out.png\n"
       "80 alert 2\n"
       "90 quit\n"
-      "5 key a\n",
+      "5 key a\n"
+      "95 wait Accept Button 600\n"
+      "96 waitgone Panel 0\n"
+      "97 drive on\n"
+      "98 drive off\n",
       "journey.txt", error);
   ASSERT_TRUE(s) << error;
-  ASSERT_EQ(s->commands.size(), 9u);
+  ASSERT_EQ(s->commands.size(), 13u);
   const auto& c = s->commands;
   // Sorted by frame; the line numbers stay those of the file.
   EXPECT_EQ(c[0].kind, Kind::Key);
@@ -51,6 +55,14 @@ TEST(ScriptParse, EveryCommandReadsItsArguments) {
   EXPECT_EQ(c[6].text, "shots/out.png");
   EXPECT_EQ(c[7].button, 2);
   EXPECT_EQ(c[8].kind, Kind::Quit);
+  EXPECT_EQ(c[9].kind, Kind::Wait);
+  EXPECT_EQ(c[9].text, "Accept Button");
+  EXPECT_EQ(c[9].steps, 600);
+  EXPECT_EQ(c[10].kind, Kind::WaitGone);
+  EXPECT_EQ(c[10].steps, 0);
+  EXPECT_EQ(c[11].kind, Kind::Drive);
+  EXPECT_TRUE(c[11].on);
+  EXPECT_FALSE(c[12].on);
 }
 
 TEST(ScriptParse, BadLineIsNamedByItsNumber) {
@@ -67,6 +79,11 @@ TEST(ScriptParse, BadLineIsNamedByItsNumber) {
       "30 tapname",              // no name
       "30 quit now",             // nothing after quit
       "30",                      // no command
+      "30 wait Accept",          // no longest wait
+      "30 wait 600",             // no name
+      "30 waitgone Panel -1",    // a wait holds 0 frames or more
+      "30 drive",                // on or off
+      "30 drive fast",
   };
   for (const char* line : bad) {
     SCOPED_TRACE(line);
@@ -177,6 +194,75 @@ TEST_F(ScriptRun, ScreenshotsAndQuitFallOnTheirFrames) {
   EXPECT_TRUE(r.screenshotsAt(6).empty());
   EXPECT_FALSE(r.quitAt(8));
   EXPECT_TRUE(r.quitAt(9));
+}
+
+// A wait holds the script's clock: what comes after it falls later by as many
+// frames as it held, screenshots and quit included; a drag under way holds still.
+TEST_F(ScriptRun, AWaitHoldsTheLinesAfterItUntilTheNameComesAndGoes) {
+  Target pad("Pad", 0, 0);
+  pad.box->width = 400;
+  pad.box->x = 200;
+  auto r = runner(
+      "2 drag 10 20 50 20 4\n"
+      "3 wait Panel 10\n"
+      "4 screenshot after.png\n"
+      "5 waitgone Panel 10\n"
+      "5 wait Pad 0\n"
+      "6 quit\n");
+  std::string error;
+  for (int f = 1; f <= 5; ++f) ASSERT_TRUE(r.feed(f, error)) << error;
+  // Held at script frame 3 since run frame 3: the drag stands at its first step.
+  ASSERT_EQ(pad.events.size(), 2u);  // began at 2, moved once at 3
+  EXPECT_FLOAT_EQ(pad.events[1].x, 20);
+  EXPECT_TRUE(r.screenshotsAt(4).empty());
+  Target panel("Panel", 300, 300);
+  ASSERT_TRUE(r.feed(6, error)) << error;  // there: script frame 3 runs whole at run frame 6
+  EXPECT_EQ(pad.events.size(), 2u);
+  ASSERT_TRUE(r.feed(7, error)) << error;  // script frame 4: the drag moves on
+  ASSERT_EQ(pad.events.size(), 3u);
+  EXPECT_FLOAT_EQ(pad.events[2].x, 30);
+  EXPECT_EQ(r.screenshotsAt(7), (std::vector<std::string>{"after.png"}));
+  ASSERT_TRUE(r.feed(8, error)) << error;  // script frame 5: the panel is still there
+  EXPECT_FALSE(r.quitAt(9));
+  panel.box->isVisible = false;           // a hidden object counts as gone
+  ASSERT_TRUE(r.feed(9, error)) << error;
+  ASSERT_TRUE(r.feed(10, error)) << error;
+  EXPECT_TRUE(r.quitAt(10));
+}
+
+TEST_F(ScriptRun, AWaitThatRunsOutStopsWithTheLine) {
+  auto r = runner("1 wait Nowhere 3\n2 tap 1 1\n");
+  std::string error;
+  for (int f = 1; f <= 3; ++f) ASSERT_TRUE(r.feed(f, error)) << "held frame " << f << ": " << error;
+  EXPECT_FALSE(r.feed(4, error));
+  EXPECT_NE(error.find("test.txt line 1"), std::string::npos) << error;
+  EXPECT_NE(error.find("\"Nowhere\" did not appear within 3 frames"), std::string::npos) << error;
+  Target there("There", 0, 0);
+  auto gone = runner("1 waitgone There 0\n");
+  EXPECT_FALSE(gone.feed(1, error));
+  EXPECT_NE(error.find("was still there"), std::string::npos) << error;
+}
+
+// The program's driver works every frame from drive on to drive off, waits
+// included, and is told once to let go.
+TEST_F(ScriptRun, DriveHandsEveryFrameToTheProgramsDriver) {
+  auto r = runner("2 drive on\n3 wait Nowhere 5\n4 drive off\n");
+  std::string error;
+  EXPECT_FALSE(r.feed(2, error)) << "no driver handed in";
+  EXPECT_NE(error.find("test.txt line 1"), std::string::npos) << error;
+  std::vector<bool> calls;
+  pf::setScriptDriver([&](bool driving) { calls.push_back(driving); });
+  auto driven = runner("2 drive on\n3 wait Nowhere 5\n4 drive off\n");
+  ASSERT_TRUE(driven.feed(1, error));
+  EXPECT_TRUE(calls.empty());
+  for (int f = 2; f <= 4; ++f) ASSERT_TRUE(driven.feed(f, error)) << error;  // held from run frame 3
+  EXPECT_EQ(calls, (std::vector<bool>{true, true, true}));
+  Target there("Nowhere", 0, 0);
+  ASSERT_TRUE(driven.feed(5, error)) << error;  // script frame 3 passes, the driver still on
+  ASSERT_TRUE(driven.feed(6, error)) << error;  // script frame 4: off
+  ASSERT_TRUE(driven.feed(7, error)) << error;
+  EXPECT_EQ(calls, (std::vector<bool>{true, true, true, true, false}));
+  pf::setScriptDriver(nullptr);
 }
 
 }  // namespace

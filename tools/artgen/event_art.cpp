@@ -1,9 +1,11 @@
 // Pictures of the race events: driving controls, skid marks, cones and the
 // avoid challenge's scrolling road.
 #include <cmath>
+#include <string>
 
 #include "painters.h"
 #include "palette.h"
+#include "shell/constants.h"
 
 namespace art {
 namespace {
@@ -31,7 +33,8 @@ void pitLimiter(Canvas& c) {
   c.fill(Path().circle(20, 18.5f, 13), pal::white);
   c.stroke(Path().circle(20, 18.5f, 11.5f), 3, pal::red);
   c.text("P", 20, 18.5f, 13, pal::ink);
-  c.text("60", 50, 18.5f, 15, pal::ink);
+  // The figure is the game's own limit, so the button always says what it does.
+  c.text(std::to_string(kv::eventPitLimiterSpeed), 50, 18.5f, 15, pal::ink);
 }
 
 void modeIcon(Canvas& c, int frame) {
