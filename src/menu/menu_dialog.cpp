@@ -2,6 +2,7 @@
 // row, the fifteen kinds with their layouts and labels, opening and closing, the
 // pressed look of its buttons and what OK and Cancel do for each kind. The
 // purchase kinds' Buy is in purchases.cpp, the forms' panels in their own files.
+#include <algorithm>
 #include <cctype>
 
 #include "menu/main_menu.h"
@@ -13,6 +14,7 @@
 #include "platform/input.h"
 #include "platform/log.h"
 #include "platform/services.h"
+#include "platform/text_fit.h"
 #include "platform/timers.h"
 #include "race/season_store.h"
 #include "shell/career_records.h"
@@ -134,6 +136,21 @@ void layout(MenuDialogRecord& d, Row row, float offset, bool moveMessage) {
   setVisible(d.ButtonBuy, buy);
   setVisible(d.ButtonBuyTxt, buy);
   setVisible(d.ButtonLineVert, cancel);
+}
+
+// The message keeps above the button row's rule, or above the car when one shows: a
+// long translation (the engineer's offer in German, with the note that the Bux do
+// not reach) gets smaller type rather than running under the buttons.
+constexpr float kMessageSize = 14, kMessageFloor = 10;
+void fitMessage(MenuDialogRecord& d) {
+  auto* msg = d.MessageTxt.get();
+  if (!msg) return;
+  float bottom = d.ButtonLineHoriz ? d.ButtonLineHoriz->y - 4 : msg->y;
+  for (const auto& car : d.CarSprite)
+    if (car && car->isVisible) bottom = std::min(bottom, d.yCenter - 2);
+  msg->boxHeight = std::max(0.0f, bottom - msg->y);
+  msg->size = kMessageSize;
+  pf::fitTextInBox(*msg, msg->text(), kMessageFloor);
 }
 
 void clearPressedLook(MenuDialogRecord& d) {
@@ -384,6 +401,7 @@ bool showMenuDialog(int type, const std::string& message, int id) {
     setText(d.MessageTxt, "");
     openSettingsPanel(d);
   }
+  fitMessage(d);
   // Fetched last, so the language panel's preselection already speaks in it.
   setText(d.HeadingTxt, labelText(kind->heading));
   d.Group->isVisible = true;

@@ -5,6 +5,7 @@
 #include "menu/main_menu.h"
 #include "menu/menu_parts.h"
 #include "menu/menu_services.h"
+#include "platform/text_fit.h"
 #include "race/season_store.h"
 #include "shell/career_records.h"
 #include "shell/constants.h"
@@ -20,6 +21,7 @@ namespace {
 
 constexpr int kOfferRows = 11;
 constexpr float kRowPitch = 115;
+constexpr float kDescriptionTop = 24, kButtonTop = 74, kDescriptionSize = 12;
 
 void acceptOffer(int row) {
   MainMenuRecord& m = objMainMenu;
@@ -89,12 +91,14 @@ void buildRow(MainMenuRecord& m, pf::Group* content, int i, float width) {
     r.CarSprite[y] = s;
   }
   r.NameTxt = menuText(g, "", 12, top + 6, font.extrabold, 12, width - 24);
-  r.DescriptionTxt = menuText(g, "", 112, top + 26, font.italiclite, 11, width - 125);
-  r.DescriptionTxt->boxHeight = 70;
-  r.AcceptButton = menuButton(g, "AcceptButton" + std::to_string(i), getText("OfferMenu:08"), width - 120, top + 74,
-                              105, 30, kOrange, kWhite, [i] { acceptOffer(i); }, 14);
-  r.UnlockButton = menuButton(g, "UnlockButton" + std::to_string(i), getText("OfferMenu:10"), width - 120, top + 74,
-                              105, 30, kButtonGrey, kWhite, [i] { unlockRow(i); }, 14);
+  // The description (an offer, or what opens a locked one) stands above the button
+  // row, which spans the row's right part under it.
+  r.DescriptionTxt = menuText(g, "", 112, top + kDescriptionTop, font.italiclite, kDescriptionSize, width - 125);
+  r.DescriptionTxt->boxHeight = kButtonTop - 2 - kDescriptionTop;
+  r.AcceptButton = menuButton(g, "AcceptButton" + std::to_string(i), getText("OfferMenu:08"), width - 120,
+                              top + kButtonTop, 105, 30, kOrange, kWhite, [i] { acceptOffer(i); }, 14);
+  r.UnlockButton = menuButton(g, "UnlockButton" + std::to_string(i), getText("OfferMenu:10"), width - 120,
+                              top + kButtonTop, 105, 30, kButtonGrey, kWhite, [i] { unlockRow(i); }, 14);
 }
 
 }  // namespace
@@ -185,7 +189,11 @@ void refreshOfferList(MainMenuRecord& m) {
     }
     setText(r.NameTxt, team->TeamName);
     showCarSprite(r.CarSprite, y, team->ImageIndex);
-    setText(r.DescriptionTxt, team->OfferDescription);
+    // Three requirements and their heading take four lines: smaller type, not lines under the button.
+    if (auto* d = r.DescriptionTxt.get()) {
+      d->size = kDescriptionSize;
+      pf::fitTextInBox(*d, team->OfferDescription, 9);
+    }
     r.AcceptActive = team->OfferActive;
     if (team->OfferActive) {
       r.AcceptTeamID = team->ID;

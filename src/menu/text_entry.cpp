@@ -97,7 +97,7 @@ void showPlayerName(TextEntryControlRecord& c, const std::string& name) {
   }
   if (auto* t = c.PlayerNameDisplaySmlTxt.get()) {
     t->size = kSmallNameSize;
-    pf::fitText(*t, name, kNameWidth, 10);
+    pf::fitText(*t, name, t->boxWidth, 10);  // its box: the room its screen leaves it
   }
 }
 

@@ -1,6 +1,8 @@
 // The top menu: the first-run welcome with the name entry, the test-drive offer,
 // the continue screen of an unfinished season, the history of completed seasons,
 // the game-network labels, the version label and the feedback tab.
+#include <algorithm>
+
 #include "database/db_access.h"
 #include "menu/main_menu.h"
 #include "menu/menu_parts.h"
@@ -11,6 +13,7 @@
 #include "platform/random.h"
 #include "platform/services.h"
 #include "platform/settings.h"
+#include "platform/text_fit.h"
 #include "race/season_store.h"
 #include "shell/career_records.h"
 #include "shell/constants.h"
@@ -29,6 +32,8 @@ float titleBarHeight() { return 46 + virtualTopInset; }
 float bandHeight() { return 180 + (device.isVeryTall ? 30 : 0); }
 float bandTop() { return screenBottom() - bandHeight(); }
 constexpr float kNewSeasonHalfHeight = 15;
+constexpr float kFeedbackTabWidth = 20;
+constexpr float kContinueCarW = 212, kContinueCarScale = 0.6f;
 // With a season unfinished the new-season control stands just above the band.
 float newSeasonAboveBandY() { return bandTop() - 20; }
 
@@ -178,9 +183,11 @@ void buildContinue(MainMenuRecord& m) {
   m.MenuButtonContinue = pf::newImage(g, "images/ContinueSeason.png", screenCentreX() - 160, bottom - 39, 320, 29);
   m.MenuButtonContinue->name = "MenuButtonContinue";
   onRelease(m.MenuButtonContinue.get(), continueSeason);
-  m.ContinueRaceName = menuText(g, "", screenLeft() + 12, bottom - 110, font.bold, 12, 170);
   m.Car.xContinueHome = screenLeft() + screenWidth() - 90;
   m.Car.yContinueHome = bottom - 95;
+  // The summary keeps left of the car.
+  const float left = screenLeft() + 12, carLeft = m.Car.xContinueHome - kContinueCarW * kContinueCarScale / 2;
+  m.ContinueRaceName = menuText(g, "", left, bottom - 110, font.bold, 12, std::min(170.0f, carLeft - 4 - left));
 }
 
 float historyTop() { return screenTop() + titleBarHeight() + 80; }
@@ -246,9 +253,9 @@ void buildVersionAndFeedback(MainMenuRecord& m, pf::Group* g) {
   });
   m.FeedbackTab = pf::newGroup(g);
   m.FeedbackTab->name = "FeedbackTab";
-  m.FeedbackTab->x = screenLeft() + screenWidth() - 10;
+  m.FeedbackTab->x = screenLeft() + screenWidth() - kFeedbackTabWidth / 2;
   m.FeedbackTab->y = screenTop() + titleBarHeight() + 45;
-  auto tab = pf::newRect(m.FeedbackTab.get(), -10, -32.5f, 20, 65);
+  auto tab = pf::newRect(m.FeedbackTab.get(), -kFeedbackTabWidth / 2, -32.5f, kFeedbackTabWidth, 65);
   setFill(tab, kMenuRed);
   auto label = centredText(m.FeedbackTab.get(), getText("TopMenu:18"), 0, 0, font.bold, 10);
   label->setFillColor(255, 255, 255);
@@ -339,6 +346,12 @@ void buildTopMenu(MainMenuRecord& m) {
   m.TextEntryControl = createTextEntryControl(nullptr, thePlayer.Name, screenCentreX(), screenCentreY());
   m.TextEntryControl.xSmlHome = screenLeft() + 66 + 128;
   m.TextEntryControl.ySmlHome = helmetTop + 10;
+  // The small name ends short of the feedback tab at the right edge.
+  if (auto* small = m.TextEntryControl.PlayerNameDisplaySmlTxt.get()) {
+    const float tabLeft = screenLeft() + screenWidth() - kFeedbackTabWidth;
+    small->boxWidth = std::min(small->boxWidth, tabLeft - 4 - (m.TextEntryControl.xSmlHome + small->x));
+    showPlayerName(m.TextEntryControl, thePlayer.Name);
+  }
 }
 
 void refreshTopMenu(MainMenuRecord& m) {
@@ -364,10 +377,16 @@ void refreshTopMenu(MainMenuRecord& m) {
     if (history) showHistory();
     else m.HistoryScrollView.remove();
     const int yearLabel = theYears.count(season->yearID) ? theYears[season->yearID].YearLabel : 0;
-    setText(m.ContinueRaceName, std::to_string(yearLabel) + " - " + season->teamName + "\n" + getText("TopMenu:19") +
-                                    " " + std::to_string(season->raceIndex) + " - " +
-                                    getText("Country:" + std::to_string(season->countryID + 24)) + "\n" +
-                                    std::to_string(season->points) + " " + getText("TopMenu:20"));
+    // Three lines, each kept to one line: a long team name makes the text smaller, not longer.
+    if (auto* summary = m.ContinueRaceName.get()) {
+      summary->size = 12;
+      pf::fitTextUnwrapped(*summary,
+                           std::to_string(yearLabel) + " - " + season->teamName + "\n" + getText("TopMenu:19") + " " +
+                               std::to_string(season->raceIndex) + " - " +
+                               getText("Country:" + std::to_string(season->countryID + 24)) + "\n" +
+                               std::to_string(season->points) + " " + getText("TopMenu:20"),
+                           9);
+    }
     m.ContinueSeasonID = season->seasonID;
     setVisible(m.ContinueScreenGroup, true);
     setVisible(m.ContinueRaceName, true);
@@ -376,8 +395,9 @@ void refreshTopMenu(MainMenuRecord& m) {
       const int image = team ? team->ImageIndex : season->imageIndex;
       m.Car.ContinueSprite = pf::newImage(m.ContinueScreenGroup.get(), "images/cars/Car" + std::to_string(image) +
                                                                            "-3DXL.png",
-                                          m.Car.xContinueHome - 106, m.Car.yContinueHome - 58.5f, 212, 117);
-      m.Car.ContinueSprite->xScale = m.Car.ContinueSprite->yScale = 0.6f;
+                                          m.Car.xContinueHome - kContinueCarW / 2, m.Car.yContinueHome - 58.5f,
+                                          kContinueCarW, 117);
+      m.Car.ContinueSprite->xScale = m.Car.ContinueSprite->yScale = kContinueCarScale;
     }
     setVisible(m.WelcomeScreenGroup, false);
     placeNewSeasonControl(m, newSeasonAboveBandY());

@@ -41,4 +41,11 @@ bool fitTextUnwrapped(TextObject& t, const std::string& text, float minSize) {
   return t.lines().size() <= ownLines;
 }
 
+bool fitTextInBox(TextObject& t, const std::string& text, float minSize) {
+  t.setText(text);
+  auto fits = [&t] { return t.boxHeight <= 0 || t.lines().size() * textMeasurer().lineHeight(t.font, t.size) <= t.boxHeight; };
+  while (!fits() && t.size - kStep >= minSize) t.size -= kStep;
+  return fits();
+}
+
 }  // namespace pf

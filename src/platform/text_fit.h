@@ -17,4 +17,8 @@ bool fitText(TextObject& t, const std::string& text, float maxWidth, float minSi
 // none of its lines has to wrap, down to minSize; true when none does.
 bool fitTextUnwrapped(TextObject& t, const std::string& text, float minSize);
 
+// The same for a text of a box width and height: shrinks it until its wrapped lines
+// fit the box's height, down to minSize; true when they do.
+bool fitTextInBox(TextObject& t, const std::string& text, float minSize);
+
 }  // namespace pf

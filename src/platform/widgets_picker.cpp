@@ -9,7 +9,8 @@
 namespace pf {
 namespace {
 constexpr double kSettleMs = 150;
-const Color kOtherRow{140, 140, 140, 255};
+// Darker than the wheel grey by enough to read (5:1 on 235), lighter than the chosen row.
+const Color kOtherRow{100, 100, 100, 255};
 }  // namespace
 
 Ref<PickerWheel> newPickerWheel(Group* parent, PickerOptions o) { return makeWidget<PickerWheel>(parent, o); }

@@ -228,12 +228,7 @@ const ScreenEntry kScreens[] = {
 };
 
 // Screens not passing yet, with the languages they fail in ("*": all).
-const std::map<std::string, std::set<std::string>> kKnownFaults = {
-    {"TopMenuContinue", {"*"}},
-    {"OfferList", {"de", "en", "es", "fr", "it", "pl", "pt", "tr"}},
-    {"EngineerOffer", {"de", "es", "fr", "it", "pl", "pt"}},
-    {"SwapPicker", {"*"}},
-};
+const std::map<std::string, std::set<std::string>> kKnownFaults = {};
 
 // Whether KELVANOR_LAYOUT_ONLY (a comma-separated list) leaves this language or shape in.
 bool chosen(const std::string& what, bool isShape) {

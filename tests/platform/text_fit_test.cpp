@@ -42,3 +42,23 @@ TEST_F(TextFit, AWrappedTextShrinksUntilItsOwnLinesNoLongerWrap) {
   t->size = 12;
   EXPECT_FALSE(fitTextUnwrapped(*t, summary, 11.5f));
 }
+
+TEST_F(TextFit, ABoxedTextShrinksUntilItsLinesFitTheBoxHeight) {
+  const std::string requirements = "Zum Freischalten:\n1 Top-10-Ergebnis(se)\n2 Top-20-Ergebnis(se)\n1 beendete Saison(s)";
+  const float lineAt12 = textMeasurer().lineHeight("", 12);
+  // Four lines in a box three lines high at 12 point.
+  auto t = newText(nullptr, "", 0, 0, "", 12, 195, 3 * lineAt12);
+  EXPECT_TRUE(fitTextInBox(*t, requirements, 9));
+  EXPECT_LT(t->size, 12);
+  EXPECT_LE(t->lines().size() * textMeasurer().lineHeight("", t->size), t->boxHeight);
+  // Room enough: the size stays.
+  t->size = 12;
+  t->boxHeight = 4 * lineAt12 + 1;
+  EXPECT_TRUE(fitTextInBox(*t, requirements, 9));
+  EXPECT_EQ(t->size, 12);
+  // The floor reached and still too tall: it says so, at the floor.
+  t->size = 12;
+  t->boxHeight = lineAt12;
+  EXPECT_FALSE(fitTextInBox(*t, requirements, 9));
+  EXPECT_EQ(t->size, 9);
+}
