@@ -1,10 +1,15 @@
 #include "platform/fonts.h"
 
 #include <SDL2/SDL_ttf.h>
+#include <fcntl.h>
 #include <fontconfig/fontconfig.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <set>
@@ -67,6 +72,11 @@ struct FontState {
   std::set<std::string> reportedNames;
   std::map<std::string, float> widthCache;
   std::map<std::string, float> lineHeightCache;  // by font and pixel size
+  struct Mapped {
+    void* data = nullptr;
+    size_t size = 0;
+  };
+  std::map<std::string, Mapped> mappedFiles;  // by path; data null: mapping failed
 };
 
 FontState& state() {
@@ -190,6 +200,36 @@ void closeLeastUsedFace() {
   s.faces.erase(oldest);
 }
 
+// A face is opened for every pixel size a text is measured or drawn at. Read through
+// the file, every glyph and table look-up was a seek and a read: with the large CJK
+// collection that was most of the time of laying out a screen. Each file is mapped
+// into memory once instead (its pages are the system's file cache, shared, not the
+// game's own memory); where mapping fails the file is read as before.
+TTF_Font* openFontFile(const std::string& path, int pixelSize, int index) {
+  auto& mapped = state().mappedFiles;
+  auto it = mapped.find(path);
+  if (it == mapped.end()) {
+    FontState::Mapped m;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    struct stat st {};
+    if (fd >= 0 && ::fstat(fd, &st) == 0 && st.st_size > 0 && st.st_size <= INT32_MAX) {
+      void* data = ::mmap(nullptr, size_t(st.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
+      if (data != MAP_FAILED) m = {data, size_t(st.st_size)};
+    }
+    if (fd >= 0) ::close(fd);
+    it = mapped.emplace(path, m).first;
+  }
+  if (!it->second.data) return TTF_OpenFontIndex(path.c_str(), pixelSize, index);
+  SDL_RWops* rw = SDL_RWFromConstMem(it->second.data, static_cast<int>(it->second.size));
+  return rw ? TTF_OpenFontIndexRW(rw, 1, pixelSize, index) : nullptr;
+}
+
+void unmapFontFiles() {
+  for (auto& [path, m] : state().mappedFiles)
+    if (m.data) ::munmap(m.data, m.size);
+  state().mappedFiles.clear();
+}
+
 TTF_Font* openFace(const FontFile& f, int pixelSize) {
   auto& s = state();
   pixelSize = std::clamp(pixelSize, 1, 2000);
@@ -205,7 +245,7 @@ TTF_Font* openFace(const FontFile& f, int pixelSize) {
   closeLeastUsedFace();
   TTF_Font* font = nullptr;
   if (!s.failedFiles.count(f.path)) {
-    font = TTF_OpenFontIndex(f.path.c_str(), pixelSize, f.index);
+    font = openFontFile(f.path, pixelSize, f.index);
     if (!font) {
       s.failedFiles.insert(f.path);
       log("Font file " + f.path + " could not be opened: " + TTF_GetError());
@@ -341,6 +381,7 @@ void shutdownFonts() {
   for (auto& [k, f] : s.faces)
     if (f.font) TTF_CloseFont(f.font);
   s.faces.clear();
+  unmapFontFiles();  // after every face that reads from them is closed
   s.chains.clear();
   s.widthCache.clear();
   s.lineHeightCache.clear();

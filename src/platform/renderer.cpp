@@ -16,6 +16,7 @@
 #include <set>
 #include <vector>
 
+#include "platform/decoded_pictures.h"
 #include "platform/files.h"
 #include "platform/fonts.h"
 #include "platform/log.h"
@@ -210,7 +211,10 @@ struct Renderer::Impl {
     if (!cached) {
       ImageTex t;
       ImageFile file = chooseImageFile(name, s);
-      SDL_Surface* surf = IMG_Load(file.path.c_str());
+      // The screen loads each picture once anyway; an offscreen canvas borrows the
+      // run's decoded copy.
+      SDL_Surface* owned = nullptr;
+      SDL_Surface* surf = isScreen ? (owned = IMG_Load(file.path.c_str())) : decodedPicture(file.path, owned);
       if (!surf) {
         reportOnce("img:" + name, "Image " + name + " could not be loaded (" + IMG_GetError() + "); showing a stand-in");
       } else {
@@ -222,7 +226,7 @@ struct Renderer::Impl {
         t.h = surf->h;
         t.bytes = size_t(t.w) * size_t(t.h) * 4;
         t.factor = file.factor;
-        SDL_FreeSurface(surf);
+        if (owned) SDL_FreeSurface(owned);
         if (t.tex) SDL_SetTextureScaleMode(t.tex, SDL_ScaleModeLinear);
         else reportOnce("img:" + name, "Image " + name + " could not be drawn: " + SDL_GetError());
       }

@@ -10,6 +10,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -86,6 +87,26 @@ class LayoutWorld : public ::testing::Test {
   void freshWorld() {
     testworld::startWorld(folder());
     ASSERT_FALSE(HasFatalFailure());
+    withTablesLoaded();
+  }
+
+  void clearWorld() { testworld::clearWorld(folder()); }
+
+  // The next cell of the matrix on a fresh world: the same as clearWorld and then
+  // freshWorld, but with the open database put back in place.
+  void nextCell() {
+    testworld::clearScene();
+    if (!folder().refreshHome()) {
+      clearWorld();
+      freshWorld();
+      return;
+    }
+    testworld::startScene();
+    withTablesLoaded();
+  }
+
+  // The tables as loaded at start-up, and what start-up sets beside them.
+  void withTablesLoaded() {
     loaded().restore();
     kv::device = kv::DeviceFlags{};
     pf::rng().seed64(7);
@@ -94,8 +115,6 @@ class LayoutWorld : public ::testing::Test {
     kv::sfxHolder.PodiumTheme = pf::makeSilentSound(18000);
     kv::sfxHolder.FuelBoost = pf::makeSilentSound(500);
   }
-
-  void clearWorld() { testworld::clearWorld(folder()); }
 
   // The screen metrics and device flags start-up derives from a screen of this shape.
   static void useShape(const Shape& s) {
@@ -116,7 +135,15 @@ class LayoutWorld : public ::testing::Test {
     kv::thePlayer.Language = code;
     kv::ovDictionary.setCurrentLanguage(code);
     kv::setTyreNames();
-    kv::loadRaces();
+    // The calendars in each language are read from the database once: every cell
+    // starts on the same database.
+    static std::map<std::string, decltype(kv::theRaces)> racesIn;
+    if (auto it = racesIn.find(code); it != racesIn.end()) {
+      kv::theRaces = it->second;
+    } else {
+      kv::loadRaces();
+      racesIn[code] = kv::theRaces;
+    }
     kv::clearRaceTextCache();
   }
 };

@@ -265,8 +265,7 @@ TEST_P(ScreenLayout, ReadsWellInEveryLanguageOnEveryShape) {
   for (const layout::Shape& shape : kShapes) {
     for (const std::string& language : ovDictionary.languageCodes()) {
       if (!chosen(shape.name, true) || !chosen(language, false)) continue;
-      clearWorld();
-      freshWorld();
+      nextCell();
       useShape(shape);
       useLanguage(language);
       const std::string cell = std::string(screen.name) + " / " + language + " / " + shape.name;

@@ -12,8 +12,7 @@ class TopMenuControls : public layout::LayoutWorld {};
 TEST_F(TopMenuControls, NewSeasonAnswersATapBesideTheHistoryOnEveryShape) {
   for (const layout::Shape& shape : layout::kShapes) {
     SCOPED_TRACE(shape.name);
-    clearWorld();
-    freshWorld();
+    nextCell();
     useShape(shape);
     useLanguage("en");
     // One season finished, the next one under way.

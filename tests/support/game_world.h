@@ -4,6 +4,7 @@
 // game state back at their start, and the career tables as loaded.
 #pragma once
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -70,7 +71,10 @@ class WorldFolder {
  public:
   explicit WorldFolder(const std::string& prefix)
       : root_(std::filesystem::temp_directory_path() / (prefix + "-" + std::to_string(::getpid()))) {}
-  ~WorldFolder() { std::filesystem::remove_all(root_); }
+  ~WorldFolder() {
+    if (pristine_) sqlite3_close_v2(pristine_);
+    std::filesystem::remove_all(root_);
+  }
   WorldFolder(const WorldFolder&) = delete;
   WorldFolder& operator=(const WorldFolder&) = delete;
 
@@ -93,6 +97,11 @@ class WorldFolder {
     kv::setVersionGlobals();
     ASSERT_TRUE(kv::dbSetup());
     if (prepare) prepare();
+    // An in-memory copy as well, for putting the database back without reopening it.
+    if (sqlite3_open(":memory:", &pristine_) != SQLITE_OK || !copyDatabase(kv::ovDB, pristine_)) {
+      sqlite3_close_v2(pristine_);
+      pristine_ = nullptr;
+    }
     kv::closeDB();
     fs::copy_file(pf::documentsPath("OV.db"), root_ / "pristine.db");
   }
@@ -111,8 +120,39 @@ class WorldFolder {
   }
   void closeHome() { std::filesystem::remove_all(home_); }
 
+  // The open home made as it was opened, far quicker than a new one: the open
+  // database's contents put back from the in-memory copy, and every other file the
+  // test wrote removed. False when that cannot be done (no database open, or a
+  // transaction left open on it); the home is then as the test left it.
+  bool refreshHome() {
+    namespace fs = std::filesystem;
+    if (!kv::ovDB || !pristine_ || home_.empty()) return false;
+    // Put back without waiting for the disk: nothing has to outlive the test.
+    sqlite3_exec(kv::ovDB, "PRAGMA synchronous = OFF; PRAGMA journal_mode = MEMORY;", nullptr, nullptr, nullptr);
+    const bool copied = copyDatabase(pristine_, kv::ovDB);
+    sqlite3_exec(kv::ovDB, "PRAGMA synchronous = FULL; PRAGMA journal_mode = DELETE;", nullptr, nullptr, nullptr);
+    if (!copied) return false;
+    const fs::path database = pf::documentsPath("OV.db");
+    std::error_code ec;
+    for (auto it = fs::recursive_directory_iterator(home_, ec); !ec && it != fs::recursive_directory_iterator();
+         it.increment(ec)) {
+      const fs::path p = it->path();
+      if (it->is_regular_file(ec) && !fs::equivalent(p, database, ec) && p.filename().string().rfind("OV.db", 0) != 0)
+        fs::remove(p, ec);
+    }
+    return true;
+  }
+
  private:
+  static bool copyDatabase(sqlite3* from, sqlite3* to) {
+    sqlite3_backup* backup = sqlite3_backup_init(to, "main", from, "main");
+    if (!backup) return false;
+    const bool done = sqlite3_backup_step(backup, -1) == SQLITE_DONE;
+    return sqlite3_backup_finish(backup) == SQLITE_OK && done;
+  }
+
   std::filesystem::path root_, home_;
+  sqlite3* pristine_ = nullptr;
   int homes_ = 0;
   bool built_ = false;
 };
@@ -129,10 +169,9 @@ inline void resetPlatform() {
   pf::clock().reset(1'700'000'000);
 }
 
-// The world as start-up leaves it, before the career tables are loaded: a home
-// with its own copy of the database, open; the platform and game state reset.
-inline void startWorld(WorldFolder& folder) {
-  folder.openHome();
+// The platform and the game state as start-up leaves them, before the database is
+// opened and the career tables loaded.
+inline void startScene() {
   resetPlatform();
   kv::resetGameState();
   kv::resetMainMenu();
@@ -140,12 +179,19 @@ inline void startWorld(WorldFolder& folder) {
   kv::clearRaceTextCache();
   kv::setVersionGlobals();
   pf::setLogQuiet(true);
+}
+
+// The world as start-up leaves it, before the career tables are loaded: a home
+// with its own copy of the database, open; the platform and game state reset.
+inline void startWorld(WorldFolder& folder) {
+  folder.openHome();
+  startScene();
   ASSERT_TRUE(kv::dbSetup());
 }
 
-// What a test leaves: menus and race taken down, nothing on stage or playing, the
-// database closed and the home folder gone.
-inline void clearWorld(WorldFolder& folder) {
+// What a test leaves but its database and home: menus and race taken down,
+// nothing on stage or playing, the game state cleared.
+inline void clearScene() {
   kv::hideMainMenu();
   kv::resetRaceRecord();
   kv::groupRace.remove();
@@ -154,9 +200,14 @@ inline void clearWorld(WorldFolder& folder) {
   pf::resetWidgets();
   pf::resetInput();
   pf::stop();
-  kv::closeDB();
   kv::resetGameState();
   kv::resetMainMenu();
+}
+
+// What a test leaves: the scene cleared, the database closed, the home folder gone.
+inline void clearWorld(WorldFolder& folder) {
+  clearScene();
+  kv::closeDB();
   folder.closeHome();
 }
 
