@@ -10,6 +10,7 @@
 #include "race/season_store.h"
 #include "race/standings.h"
 #include "race/widget_access.h"
+#include "screen/screen_services.h"
 #include "shell/career_records.h"
 #include "shell/constants.h"
 #include "shell/dictionary.h"
@@ -119,7 +120,7 @@ bool pressStartPedal(RaceSimulatorRecord& owner) {
   const EventGrade grade = startLightsGrade(lightsOut, rec.Timer - rec.SweetSpotStart);
   if (grade.good) tintPedal(rec, 60, 200, 60);
   else tintPedal(rec, 220, 40, 40);
-  setTextOf(owner.Turn.DisplayTxt, getText(grade.textKey));
+  showRadioText(owner.Turn, getText(grade.textKey));
   if (RaceStandingEntry* me = playerRaceEntry()) me->NewScoreDelta = grade.scoreDelta;
   rec.DoneTime = rec.Timer;
   rec.PedalPressed = true;

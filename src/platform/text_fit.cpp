@@ -41,11 +41,20 @@ bool fitTextUnwrapped(TextObject& t, const std::string& text, float minSize) {
   return t.lines().size() <= ownLines;
 }
 
-bool fitTextInBox(TextObject& t, const std::string& text, float minSize) {
+bool fitTextHeight(TextObject& t, const std::string& text, float maxHeight, float minSize) {
   t.setText(text);
-  auto fits = [&t] { return t.boxHeight <= 0 || t.lines().size() * textMeasurer().lineHeight(t.font, t.size) <= t.boxHeight; };
-  while (!fits() && t.size - kStep >= minSize) t.size -= kStep;
-  return fits();
+  // A text of one line that fits its width needs no laying out in lines.
+  const float lineH = textMeasurer().lineHeight(t.font, t.size);
+  if (text.find('\n') == std::string::npos && t.measuredWidth() <= t.boxWidth && lineH <= maxHeight) return true;
+  auto height = [&t] { return float(t.lines().size()) * textMeasurer().lineHeight(t.font, t.size); };
+  while (height() > maxHeight && t.size - kStep >= minSize) t.size -= kStep;
+  return height() <= maxHeight;
+}
+
+bool fitTextInBox(TextObject& t, const std::string& text, float minSize) {
+  if (t.boxHeight > 0) return fitTextHeight(t, text, t.boxHeight, minSize);
+  t.setText(text);
+  return true;
 }
 
 }  // namespace pf

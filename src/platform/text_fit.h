@@ -21,4 +21,8 @@ bool fitTextUnwrapped(TextObject& t, const std::string& text, float minSize);
 // fit the box's height, down to minSize; true when they do.
 bool fitTextInBox(TextObject& t, const std::string& text, float minSize);
 
+// The same for a wrapped text that must stand within a height: shrinks it until its
+// lines take at most maxHeight, down to minSize; true when they do.
+bool fitTextHeight(TextObject& t, const std::string& text, float maxHeight, float minSize);
+
 }  // namespace pf

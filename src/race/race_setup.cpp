@@ -86,7 +86,10 @@ RaceScreenLayout layOutRaceScreen(float barH) {
   L.boxY = y + kCircularBox / 2;
   L.boxStep = L.columnW / 3;
   y += kBoxes + spare;
-  L.tyreX = L.columnX - L.columnW / 4;
+  // The tyre box stands a little left of its quarter, as far as the ticker lets it (the
+  // icon reaches 49 left of it), so that the knob's pointer at its low stop stays well
+  // clear of the pit button.
+  L.tyreX = std::max(L.columnX - L.columnW / 4 - 6, L.columnLeft + 52);
   // The knob's picture is 120 wide: keep it on a narrow screen.
   L.dialX = std::min(L.columnX + L.columnW / 4, x0 + w - 60);
   L.dialRowY = y + 54;

@@ -1,7 +1,7 @@
 #include "race/radio.h"
 
 #include "race/race_log.h"
-#include "race/widget_access.h"
+#include "screen/screen_services.h"
 #include "shell/career_records.h"
 #include "shell/constants.h"
 #include "shell/game_state.h"
@@ -11,7 +11,7 @@ namespace kv {
 namespace {
 void putOnStrip(TurnPanel& turn) {
   turn.CurrMessage = turn.NewMessage;
-  setTextOf(turn.DisplayTxt, turn.CurrMessage);
+  showRadioText(turn, turn.CurrMessage);
 }
 }  // namespace
 

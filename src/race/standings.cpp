@@ -11,6 +11,7 @@
 #include "race/qualifying.h"
 #include "race/race_context.h"
 #include "race/widget_access.h"
+#include "screen/screen_services.h"
 #include "shell/career_records.h"
 #include "shell/constants.h"
 #include "shell/game_state.h"
@@ -95,6 +96,7 @@ void fillTickerRow(int p, bool isPlayer) {
     name->anchorX = 0;
     if (auto* bg = row.BgImage.get()) name->x = bg->x - 24;
   }
+  fitTickerValue(row);
   if (auto* marker = row.PosIndicator.get()) {
     marker->alpha = 1;
     if (objRace.Laps.Curr > 0 && e.prevStanding < p)

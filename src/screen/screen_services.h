@@ -41,12 +41,16 @@ bool buildSimulatorFuelBoxNew(pf::Group& group, RaceSimulatorRecord& rec, float 
 SheetInfo buildSimulatorBlueDialSpriteSheet(RaceSimulatorRecord& rec);
 bool buildSimulatorDriverAgroBox(pf::Group& group, RaceSimulatorRecord& rec, float x, float y, const SheetInfo& dial);
 bool buildSimulatorTurnSprite(pf::Group& group, RaceSimulatorRecord& rec, float x, float y, int stripType);
+// Puts a message on the radio strip, as large as its box and the screen let it be.
+void showRadioText(TurnPanel& turn, const std::string& text);
 bool buildSimulatorFlag(pf::Group& group, RaceSimulatorRecord& rec, float x, float y);
 SheetInfo buildSimulatorTyreSpriteSheet();
 bool buildSimulatorTyreBox(pf::Group& group, RaceSimulatorRecord& rec, float x, float y, const SheetInfo& tyres,
                            const SheetInfo& dial);
 bool buildSimulatorVertTicker(pf::Group& group, RaceSimulatorRecord& rec, float titleBarHeight,
                               const SheetInfo& tyres);
+// Fits a race row's value (gap, stops, PIT or OUT) between its driver code and the plate's end.
+void fitTickerValue(TickerRow& row);
 bool buildSimulatorForeground(pf::Group& group, RaceSimulatorRecord& rec, int raceNum);
 pf::Ref<pf::DisplayObject> buildSimulatorGenericEvent(RaceSimulatorRecord& rec);
 bool buildSimulatorIntro(RaceSimulatorRecord& rec, pf::Group& group, int raceNum);

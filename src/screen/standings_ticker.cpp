@@ -3,6 +3,7 @@
 // the slide-out pane of qualifying. A tap on a row changes what the column shows.
 #include <cmath>
 
+#include "platform/text_fit.h"
 #include "race/standings.h"
 #include "screen/screen_services.h"
 #include "screen/screen_widgets.h"
@@ -19,6 +20,7 @@ namespace kv {
 namespace {
 
 constexpr float kPlateWidth = 87, kPaneWidth = 42, kPaneHeight = 16;
+constexpr float kValueSize = 9, kValueFloor = 6;
 
 void buildExtraPane(TickerRow& row, pf::Group* g, float h, const SheetInfo& tyres) {
   row.ExtraPaneGroup = pf::newGroup(g);
@@ -56,6 +58,18 @@ void onRowTap(RaceSimulatorRecord& rec, TickerRow& row) {
 }
 
 }  // namespace
+
+void fitTickerValue(TickerRow& row) {
+  auto* value = row.TimeTxt.get();
+  const auto* code = row.NameTxt.get();
+  if (!value || !code || value->text().empty()) return;
+  // The value, anchored at its right end, may reach back to just past the driver
+  // code: a gap of ten seconds or more, or a lapped car's minutes, is set smaller.
+  const float codeEnd = code->x + (1 - code->anchorX) * code->measuredWidth();
+  const float room = value->x - codeEnd - 2;
+  value->size = kValueSize;
+  if (value->measuredWidth() > room) pf::fitText(*value, value->text(), room, kValueFloor);
+}
 
 bool buildSimulatorVertTicker(pf::Group& group, RaceSimulatorRecord& rec, float titleBarHeight, const SheetInfo& tyres) {
   const VisibleArea v = visibleArea();
@@ -96,7 +110,8 @@ bool buildSimulatorVertTicker(pf::Group& group, RaceSimulatorRecord& rec, float 
     row.PosIndicator->setFillColor(0, 0, 0);
     row.PosTxt = centredText(g, "00", 40 - 32, h / 2, font.bold, 9, {255, 255, 255, 255});
     row.NameTxt = centredText(g, "XXX", 32, h / 2, font.bold, 9);
-    auto time = centredText(g, "+0:00", 74, h / 2, font.normal, 9);
+    // Its right end stays clear of the plate's slanted edge at the glyphs' top.
+    auto time = centredText(g, "+0:00", 78, h / 2, font.normal, kValueSize);
     time->anchorX = 1;
     row.TimeTxt = time;
     row.TyreXHome = 62;

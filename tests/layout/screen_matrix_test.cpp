@@ -22,9 +22,11 @@
 
 #include "events/event_services.h"
 #include "layout_world.h"
+#include "radio_messages.h"
 #include "race/flags.h"
 #include "race/headless_race.h"
 #include "race/race_setup.h"
+#include "race/standings.h"
 #include "race/ticker_dial.h"
 #include "screen/aggression_dial.h"
 #include "screen/screen_services.h"
@@ -134,6 +136,37 @@ void raceRunning() {
   frames(400);
 }
 
+// The race with the message of most lines the radio composes in this language on its strip.
+void raceRadioLongest() {
+  raceRunning();
+  const pf::TextObject& strip = *objRace.Turn.DisplayTxt.get();
+  std::string longest;
+  size_t most = 0;
+  for (const std::string& m : layout::longestRadioMessages()) {
+    const size_t lines = pf::wrapText(strip.font, 16, m, strip.boxWidth).size();
+    if (lines > most || (lines == most && m.size() > longest.size())) most = lines, longest = m;
+  }
+  showRadioText(objRace.Turn, longest);
+  objRace.Turn.DisplayTxt.get()->x = objRace.Turn.HomeX;
+  objRace.Turn.TimerFlyIn = 0;
+  frames(2);
+}
+
+// The race with the widest driver codes and gaps from a tenth to minutes (a lapped
+// car's) in the ticker's time column.
+void raceTickerLongGaps() {
+  raceRunning();
+  for (auto& [id, team] : theTeams[theSeason.YearID])
+    for (int seat = 1; seat <= team.TeamMember.size(); ++seat) team.TeamMember[seat].NameCode = "WWW";
+  thePlayer.NameCode = "MWM";
+  const double gaps[] = {109.6, 999.9, 1234.5, 9999.9, 5.3, 100.0};
+  for (int p = 2; p <= objRace.Standings.size(); ++p)
+    objRace.Standings[p].CurrLapScore = objRace.Standings[p - 1].CurrLapScore - gaps[(p - 2) % std::size(gaps)];
+  updateStandings(standingTypeRace, CompareAndUpdate);
+  eventHold = true;  // no lap changes the gaps while every row glides home
+  frames(200);
+}
+
 void screenDialog(int type, const std::string& key) {
   raceScreen();
   showSimulatorMessageDialog(objRace, type, getText(key));
@@ -205,6 +238,8 @@ const ScreenEntry kScreens[] = {
        updateDriverAgo(objRace);
        frames(2);
      }},
+    {"RaceRadioLongest", raceRadioLongest},
+    {"RaceTickerLongGaps", raceTickerLongGaps},
     {"DialogInfo", [] { screenDialog(raceDialogTypeInfo, "Race:23"); }},
     {"DialogQuit", [] { screenDialog(raceDialogTypeQuit, "Race:22"); }},
     {"DialogPause", [] { screenDialog(raceDialogTypePause, "Race:21"); }},

@@ -62,3 +62,20 @@ TEST_F(TextFit, ABoxedTextShrinksUntilItsLinesFitTheBoxHeight) {
   EXPECT_FALSE(fitTextInBox(*t, requirements, 9));
   EXPECT_EQ(t->size, 9);
 }
+
+TEST_F(TextFit, AWrappedTextShrinksUntilItsLinesStandWithinAHeight) {
+  auto t = newText(nullptr, "", 0, 0, "", 16, 170);
+  const std::string message = "WojciechO zderza się z rywalem - samochód bezpieczeństwa!";
+  const float lineH = textMeasurer().lineHeight("", 16);
+  // Room for two lines at its size: it shrinks until all its lines take no more.
+  EXPECT_TRUE(fitTextHeight(*t, message, 2 * lineH, 9));
+  EXPECT_LT(t->size, 16);
+  EXPECT_LE(float(t->lines().size()) * textMeasurer().lineHeight("", t->size), 2 * lineH);
+  EXPECT_EQ(t->text(), message);
+  // A short one stays at its size; too little room even at the floor says so.
+  t->size = 16;
+  EXPECT_TRUE(fitTextHeight(*t, "Box!", lineH, 9));
+  EXPECT_EQ(t->size, 16);
+  EXPECT_FALSE(fitTextHeight(*t, message, lineH / 2, 9));
+  EXPECT_EQ(t->size, 9);
+}
