@@ -59,7 +59,7 @@ void buildStepper(pf::Group* g, Stepper& s, const std::string& name, float cx, f
   auto frame = pf::newRoundedRect(g, cx - kStepperW / 2, top, kStepperW, kStepperH, 4);
   frame->setFillColor(60, 60, 60);
   const float button = kStepperH - 4;
-  const float innerLeft = cx - kStepperW / 2 + 2 + button + 2, innerW = kStepperW - 2 * (button + 6);
+  const float innerLeft = cx - kStepperW / 2 + 2 + button + 2, innerW = kStepperW - 2 * (button + 4);
   auto inner = pf::newRect(g, innerLeft, top + 2, innerW, kStepperH - 4);
   inner->setFillColor(230, 230, 230);
   if (!isLaps) {

@@ -125,6 +125,7 @@ struct QualViewRecord {
     pf::Ref<pf::RectObject> Indicator;
     float IndicatorWidth = 0, IndicatorLeft = 0;
     pf::Ref<pf::TextObject> DisplayTxt;
+    pf::Ref<pf::RectObject> TextPlate;  // under DisplayTxt, as wide as its text
   } Fuel;
 };
 

@@ -3,6 +3,7 @@
 // reset to the start of Q1 with the stored clock, so the stages already driven are
 // replayed frame by frame.
 #include "platform/log.h"
+#include "platform/text_fit.h"
 #include "race/flags.h"
 #include "race/qualifying.h"
 #include "race/ticker_dial.h"
@@ -38,12 +39,15 @@ void fillStandings() {
   }
 }
 
-void keepLeftEdge(const pf::Ref<pf::TextObject>& ref, const std::string& value) {
-  if (auto* t = ref.get()) {
-    const float left = t->x - t->contentWidth() * t->anchorX;
-    t->setText(value);
-    t->x = left + t->contentWidth() * t->anchorX;
-  }
+// A name keeps its left edge and its size, or a smaller one down to a floor, so that
+// it ends before the screen's right edge.
+void showName(const pf::Ref<pf::TextObject>& ref, const std::string& value, float size, float floor) {
+  auto* t = ref.get();
+  if (!t) return;
+  const float left = t->x - t->contentWidth() * t->anchorX;
+  t->size = size;
+  pf::fitText(*t, value, virtualZeroX + virtualWidth - 4 - left, floor);
+  t->x = left + t->contentWidth() * t->anchorX;
 }
 
 }  // namespace
@@ -72,8 +76,8 @@ bool showQual(int raceIndex) {
   setTextOf(q.HeadingCircuitTxt, race.Name);
   setSequenceOf(q.TitleFlagSprite, std::to_string(race.CountryImageIndex));
   const auto& team = theTeams[theSeason.YearID][thePlayer.Team];
-  keepLeftEdge(q.DriverTxt, thePlayer.Name);
-  keepLeftEdge(q.TeamTxt, team.TeamName);
+  showName(q.DriverTxt, thePlayer.Name, 14, 10);
+  showName(q.TeamTxt, team.TeamName, 12, 9);
   setSequenceOf(q.QualRunObj.CarSprite, std::to_string(team.ImageIndex));
 
   q.Tyre.TyreSetIndex = 0;

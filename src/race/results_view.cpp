@@ -5,11 +5,13 @@
 
 #include "platform/text_fit.h"
 #include "platform/timers.h"
+#include "race/qual_record.h"
 #include "race/race_context.h"
 #include "race/standings.h"
 #include "shell/constants.h"
 #include "shell/game_state.h"
 #include "shell/season_record.h"
+#include "shell/utilities.h"
 #include "shell/sounds_fonts.h"
 
 namespace kv {
@@ -25,12 +27,53 @@ constexpr int kRowsPerColumn = 5;
 constexpr pf::Color kPlayerRed{217, 56, 51, 255};
 constexpr float kCardAlpha = 0.85f;
 
+// One row of the grid: who, for which team, and after qualifying how the car ended
+// its session (its time or gap and the stage it reached).
+struct ResultRow {
+  std::string name, team, session;
+  bool mine = false;
+};
+
+std::string qualSessionText(const QualStandingEntry& e, double poleLap, bool pole) {
+  const double lap = e.FastestLap.value_or(0);
+  const char* stage = e.EliminatedStage == 1 ? " Q1" : e.EliminatedStage == 3 ? " Q2" : " Q3";
+  if (lap <= 0) return std::string("-") + stage;
+  if (e.EliminatedStage == 1 || e.EliminatedStage == 3 || pole) return formatTime(lap, timeTypeTenths) + stage;
+  return "+ " + formatTime(std::max(0.0, lap - poleLap), timeTypeTenths) + stage;
+}
+
+// The race's final order, or on the qualifying screen the qualifying order.
+std::vector<ResultRow> resultRows() {
+  std::vector<ResultRow> rows;
+  const int year = theSeason.YearID;
+  if (myGameStatus == gameStatusQual) {
+    const auto& list = objQual.Standings;
+    const double pole = list.empty() ? 0 : list[1].FastestLap.value_or(0);
+    for (int i = 1; i <= list.size(); ++i) {
+      const QualStandingEntry& e = list[i];
+      const TeamRecord* team = mutableTeam(year, e.TeamIndex);
+      const bool member = team && team->TeamMember.has(e.DriverIndex);
+      rows.push_back({e.isPlayer ? thePlayer.Name : member ? team->TeamMember[e.DriverIndex].Name : "",
+                      team ? team->TeamName : "", qualSessionText(e, pole, i == 1), e.isPlayer});
+    }
+    return rows;
+  }
+  const int me = playerStanding(standingTypeRace);
+  for (int i = 1; i <= objRace.Standings.size(); ++i) {
+    const auto& e = objRace.Standings[i];
+    rows.push_back({i == me ? thePlayer.Name : driverOfCar(e).Name, teamOfCar(e).TeamName, "", i == me});
+  }
+  return rows;
+}
+
+int resultRowCount() { return myGameStatus == gameStatusQual ? objQual.Standings.size() : objRace.Standings.size(); }
+
 void scrollResults(SimulatorMessageDialog& d, int direction) {
   if (d.ArrowsLocked) return;
   auto* view = d.RaceResultsScrollView.get();
   if (!view) return;
   d.ArrowsLocked = true;
-  const float x = resultsPagePosition(view->getContentPosition().x, direction, objRace.Standings.size());
+  const float x = resultsPagePosition(view->getContentPosition().x, direction, resultRowCount());
   view->scrollToPosition(x, std::nullopt, 500);
   pf::performWithDelay(500, [&d] { d.ArrowsLocked = false; });
 }
@@ -107,24 +150,35 @@ void buildRaceResultsScroll(pf::Group& group, SimulatorMessageDialog& d) {
       };
   }
 
-  const int me = playerStanding(standingTypeRace);
   pf::Group* content = view->content();
-  for (int i = 1; i <= objRace.Standings.size(); ++i) {
-    const auto& e = objRace.Standings[i];
-    const float x = kColumnInset + float((i - 1) / kRowsPerColumn) * kColumn;
-    const float y = float((i - 1) % kRowsPerColumn) * kLine;
-    const bool mine = i == me;
-    if (mine) pf::newRect(content, x, y, kBandWidth, 32)->setFillColor(240, 240, 240);
-    pf::newText(content, std::to_string(i), x, y + 6, font.extrabold, 16);
+  const std::vector<ResultRow> rows = resultRows();
+  for (size_t k = 0; k < rows.size(); ++k) {
+    const ResultRow& row = rows[k];
+    const float x = kColumnInset + float(k / kRowsPerColumn) * kColumn;
+    const float y = float(k % kRowsPerColumn) * kLine;
+    if (row.mine) pf::newRect(content, x, y, kBandWidth, 32)->setFillColor(240, 240, 240);
+    pf::newText(content, std::to_string(k + 1), x, y + 6, font.extrabold, 16);
     auto name = pf::newText(content, "", x + kNumberBox, y, font.bold, 11);
     auto team = pf::newText(content, "", x + kNumberBox, y + 18, font.normal, 9);
+    const pf::Color ink = row.mine ? kPlayerRed : pf::Color{0, 0, 0, 255};
     for (auto* t : {name.get(), team.get()}) {
       t->anchorX = 0;  // held by the left edge, wherever the fitting leaves the right one
       t->x = x + kNumberBox;
-      t->fill = mine ? kPlayerRed : pf::Color{0, 0, 0, 255};
+      t->fill = ink;
     }
-    pf::fitText(*name, mine ? thePlayer.Name : driverOfCar(e).Name, kNameWidth, 8);
-    pf::fitText(*team, teamOfCar(e).TeamName, kNameWidth, 7);
+    pf::fitText(*name, row.name, kNameWidth, 8);
+    // The session's time and stage keep their place at the line's end; the team
+    // name gives way to them.
+    float teamWidth = kNameWidth;
+    if (!row.session.empty()) {
+      auto session = pf::newText(content, "", 0, y + 18, font.normal, 9);
+      session->fill = ink;
+      pf::fitText(*session, row.session, kNameWidth / 2 + 10, 7);
+      session->anchorX = 1;
+      session->x = x + kBandWidth - 2;
+      teamWidth = kNameWidth - session->measuredWidth() - 4;
+    }
+    pf::fitText(*team, row.team, teamWidth, 7);
   }
   // The five lines stand centred in the view, the first one in sight: the view is a
   // little lower than the lines and the margin above them together.

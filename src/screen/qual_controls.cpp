@@ -129,26 +129,40 @@ bool addSimulatorFeedback(QualViewRecord& view, const List1<QualRunRecord>& runs
   pf::Group* content = view.feedbackScrollView->content();
   float top = 0;
   for (int r = 1; r <= runs.size(); ++r) {
-    auto text = pf::newText(content, feedbackCardText(runs.items()[size_t(r - 1)], r), 3, top + 3, font.normal, 7,
+    auto text = pf::newText(content, feedbackCardText(runs.items()[size_t(r - 1)], r), 3, top + 3, font.normal, 8,
                             kCardWidth - 6);
     const float h = std::max(kCardBaseHeight, text->contentHeight() + 6);
+    // Dark enough under its white text on the light background.
     auto card = pf::newRect(content, 0, top, kCardWidth, h);
-    card->setFillColor(0, 0, 0, 77);
+    card->setFillColor(20, 25, 40, 200);
     content->insert(text);  // the text above its card
     top += h + kCardGap;
   }
   return true;
 }
 
+namespace {
+void showFuelText(const std::string& text) {
+  auto& fuel = objQual.QualRunObj.Fuel;
+  setTextOf(fuel.DisplayTxt, text);
+  auto* t = fuel.DisplayTxt.get();
+  if (auto* plate = fuel.TextPlate.get(); plate && t) {
+    plate->width = t->measuredWidth() + 10;
+    plate->x = t->x;
+  }
+}
+}  // namespace
+
 bool updateQualFuelBar() {
   auto& fuel = objQual.QualRunObj.Fuel;
   const double litres = fuel.Value;
+  // The bar's caption names it: the text is the litres on board, or the empty tank.
   if (litres < 0) {
-    setTextOf(fuel.DisplayTxt, "Fuel: EMPTY");
+    showFuelText(getText("Race:15"));
     setVisibleOf(fuel.Indicator, false);
     return true;
   }
-  setTextOf(fuel.DisplayTxt, "Fuel: " + oneDecimal(litres) + "l");
+  showFuelText(oneDecimal(litres) + " l");
   if (auto* bar = fuel.Indicator.get()) {
     const double full = std::max(1.0, double(std::max(10, advisedQualFuel(10))));
     bar->isVisible = true;
@@ -182,26 +196,32 @@ bool updateDriverRadio(const QualSectorRecord& sector) {
 }
 
 std::string getTyreStatus(int teamID, int seat, int setIndex) {
+  const TyreSetRecord* set = findTyreSet(objQual, teamID, seat, setIndex);
+  const int type = set ? set->TyreTypeIndex : 0;
+  const double maxDeg = theTyreTypes.has(type) ? theTyreTypes[type].MaxDeg : 15;
   const TyreSetStatus s = getTyreSetStatus(objQual, teamID, seat, setIndex, objQual.Time.Value);
-  if (s.laps == 0 && s.wear == 0) return "New";
-  return std::to_string(s.laps) + (s.laps == 1 ? " lap" : " laps") + ", wear " + oneDecimal(s.wear);
+  const double remaining = std::max(0.0, maxDeg - s.wear);
+  const int percent = maxDeg > 0 ? int(std::floor(remaining / maxDeg * 100 + 0.5)) : 0;
+  return std::to_string(percent) + "%, " + std::to_string(s.laps) + " Laps";
 }
 
 bool updateTyreBox(RaceSimulatorRecord& rec) {
   if (&rec != static_cast<RaceSimulatorRecord*>(&objQual)) return true;  // a race's box follows the lap model
-  const TyreSetRecord* set = findTyreSet(objQual, theSeason.TeamID, theSeason.DriverNum, objQual.Tyre.TyreSetIndex);
+  TyreBox& box = objQual.Tyre;
+  const TyreSetRecord* set = findTyreSet(objQual, theSeason.TeamID, theSeason.DriverNum, box.TyreSetIndex);
   if (!set) {
-    setTextOf(objQual.Tyre.NameDisplayTxt, "Select tyre set");
-    setTextOf(objQual.Tyre.StatusDisplayTxt, "");
+    setSequenceOf(box.Sprite, "3");
+    setAlphaOf(box.Sprite, 0.2f);
+    showTyreName(objQual, "Select tyre set");
+    setTextOf(box.StatusDisplayTxt, "");
     return true;
   }
-  setSequenceOf(objQual.Tyre.Sprite, std::to_string(set->TyreTypeIndex));
+  setSequenceOf(box.Sprite, std::to_string(set->TyreTypeIndex));
+  setAlphaOf(box.Sprite, 1.0f);
   const std::string name = theTyreTypes.has(set->TyreTypeIndex) ? theTyreTypes[set->TyreTypeIndex].Name : "";
-  setTextOf(objQual.Tyre.NameDisplayTxt, name + " " + std::to_string(set->SetNum));
-  const int laps = getTyreSetStatus(objQual, theSeason.TeamID, theSeason.DriverNum, objQual.Tyre.TyreSetIndex,
-                                    objQual.Time.Value)
-                       .laps;
-  setTextOf(objQual.Tyre.StatusDisplayTxt, laps == 0 ? "New" : std::to_string(laps) + (laps == 1 ? " lap" : " laps"));
+  showTyreName(objQual, name + " Set " + std::to_string(set->SetNum));
+  // The tread's text stands where the race's wear meter would: qualifying shows no meter.
+  setTextOf(box.StatusDisplayTxt, getTyreStatus(theSeason.TeamID, theSeason.DriverNum, box.TyreSetIndex));
   return true;
 }
 

@@ -30,7 +30,9 @@ bool updateQualFuelBar();
 // The radio strip shows a sector's message: rank 100 at once, else the sector's
 // messages in turn every 200 clock frames.
 bool updateDriverRadio(const QualSectorRecord& sector);
-// A tyre set's tread as the tyre box and the start-run dialog show it.
+// A tyre set's tread left at the qualifying clock, in whole per cent, with its
+// completed flying laps, as the tyre box, the start-run dialog and the tyre-set list
+// show it: "80%, 2 Laps".
 std::string getTyreStatus(int teamID, int seat, int setIndex);
 
 // The four Start Run checks; the first refusal's text, or "" when a run may start.

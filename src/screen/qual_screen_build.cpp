@@ -7,6 +7,7 @@
 #include "caranim/car_animator.h"
 #include "events/event_services.h"
 #include "platform/log.h"
+#include "platform/text_fit.h"
 #include "race/qualifying.h"
 #include "race/widget_access.h"
 #include "screen/qual_screen.h"
@@ -64,63 +65,90 @@ void scaleAbout(pf::Group& g, float s, float cx, float cy) {
   g.y = cy * (1 - s);
 }
 
+// Where the two views lie: the column right of the ticker, from under the row of
+// boxes to the bottom. The tyre box is shared by both views, with the Start Run
+// button beside it in the setup view and the dial in the run view, and stands just
+// above the run view's fuel bar; what is above it spreads over the room the screen
+// gives.
+struct QualLayout {
+  float left, colW, viewTop, tyreY, bottom;
+  float rowsHeight() const { return tyreY - kTyreBoxAbove - viewTop; }
+  float spare(float needed, int gaps) const { return std::max(0.0f, (rowsHeight() - needed) / float(gaps)); }
+  static constexpr float kTyreBoxAbove = 43, kTyreBoxBelow = 46;  // its icon above, its caption below
+};
+
+constexpr float kSmallTrackH = 78, kSliderPitch = 40, kSliderLabel = 14;
+constexpr float kSlidersHeight = kSliderLabel + kSliderH + 2 * kSliderPitch - 2;  // the last one's gap is not needed
+
 // Setup view: the small circuit and the car side by side, the sliders under the
 // circuit with the feedback list beside them, Start Run beside the tyre box.
-void buildSetupView(QualSimulatorRecord& q, pf::Group& view, int raceIndex, float left, float top, float bottom) {
-  const float colW = virtualZeroX + virtualWidth - left;
+void buildSetupView(QualSimulatorRecord& q, pf::Group& view, int raceIndex, const QualLayout& L) {
+  const float left = L.left, colW = L.colW;
   const float leftX = left + colW / 4, rightX = left + colW * 3 / 4;
-  buildSimulatorTrackSprite(view, q, raceIndex, left + 110, top + 40, trackSizeSml);
+  // On a short screen the sliders' captions move up into the circuit picture's empty
+  // bottom band; a taller one spaces circuit, sliders and tyre box evenly.
+  const float spare = L.spare(kSmallTrackH + kSlidersHeight, 3);
+  const float trackY = L.viewTop + spare + kSmallTrackH / 2;
+  const float slidersTop = std::min(trackY + kSmallTrackH / 2 + spare, L.tyreY - QualLayout::kTyreBoxAbove - kSlidersHeight);
+  buildSimulatorTrackSprite(view, q, raceIndex, left + 110, trackY, trackSizeSml);
   q.QualSetupObj.TrackSprite = takeOver(q.TrackSprite);
   q.QualSetupObj.carAnim = carAnimation(view, q.QualSetupObj.TrackSprite.get(), raceIndex, "-small", 0.7f);
   auto car = pf::newGroup(&view);
-  buildSimulatorCarSprite(*car, q, rightX, top + 40, carSizeXL);
+  buildSimulatorCarSprite(*car, q, rightX, trackY, carSizeXL);
   // The picture is 212 wide: beside the circuit it takes half the column.
-  scaleAbout(*car, std::min(device.isTall ? 0.7f : 0.55f, colW / 2 / 212), rightX, top + 40);
-  float y = top + 116;
+  scaleAbout(*car, std::min(device.isTall ? 0.7f : 0.55f, colW / 2 / 212), rightX, trackY);
+  float y = slidersTop + kSliderLabel + kSliderH / 2;
   for (auto [slider, caption, type] : {std::tuple{&q.RWingCtrl, "Rear Wing", sliderTypeAdjustment},
                                        std::tuple{&q.FWingCtrl, "Front Wing", sliderTypeAdjustment},
                                        std::tuple{&q.TyrePresCtrl, "Pressure", sliderTypeLowHigh}}) {
     slider->Group = pf::newGroup(&view);
     buildSimulatorSliderControl(*slider->Group, *slider, leftX, y, kSliderW, kSliderH, caption, type);
-    y += kSliderH + 12;
+    y += kSliderPitch;
   }
   QualViewRecord& s = q.QualSetupObj;
   s.FeedbackX = rightX;
-  s.FeedbackY = top + 144;
+  s.FeedbackY = slidersTop + kSliderLabel + s.FeedbackWidth / 2;
   s.Feedback = pf::newGroup(&view);
   auto frame = centredRect(s.Feedback.get(), s.FeedbackX, s.FeedbackY, s.FeedbackWidth, s.FeedbackWidth);
+  frame->setFillColor(0, 0, 0);
   frame->alpha = 0.1f;
-  centredText(s.Feedback.get(), getText("TopMenu:18"), s.FeedbackX, s.FeedbackY - s.FeedbackWidth / 2 - 7,
-              font.normal, 10, {255, 255, 255, 255});
+  auto caption = centredText(s.Feedback.get(), "", s.FeedbackX, s.FeedbackY - s.FeedbackWidth / 2 - 7, font.normal,
+                             10, kGaugeText);
+  pf::fitText(*caption, getText("TopMenu:18"), s.FeedbackWidth, 8);
   s.StartRun = pf::newGroup(&view);
-  const float runY = std::min(bottom - 20, top + 236);
-  auto button = centredRect(s.StartRun.get(), rightX, runY, colW / 2 - 8, 36);
-  button->setFillColor(40, 160, 60);
+  const float runY = L.tyreY - 10;  // level with the tyre
+  // Narrower than its half of the column: the set's tread text beside the tyre ends
+  // where the button begins.
+  const float runX = rightX + 8;
+  auto button = centredRect(s.StartRun.get(), runX, runY, colW / 2 - 24, 36);
+  button->setFillColor(30, 120, 45);
   button->name = "StartRun";
-  centredText(s.StartRun.get(), "Start Run", rightX, runY, font.bold, 15, {255, 255, 255, 255});
+  centredText(s.StartRun.get(), "Start Run", runX, runY, font.bold, 15, {255, 255, 255, 255});
   onRelease(button.get(), [] { pressStartRun(); });
 }
 
+constexpr float kRegTrackH = 118, kLapTextsH = 44, kStripH = 40;
+
 // Run view: the large circuit with the car and its wings beside it, the lap and
 // sector texts, the radio strip, the dial beside the tyre box and the fuel bar.
-void buildRunView(QualSimulatorRecord& q, pf::Group& view, int raceIndex, float left, float top, float bottom,
-                  const SheetInfo& dial) {
+void buildRunView(QualSimulatorRecord& q, pf::Group& view, int raceIndex, const QualLayout& L, const SheetInfo& dial) {
   QualViewRecord& r = q.QualRunObj;
-  const float colW = virtualZeroX + virtualWidth - left, cx = left + colW / 2;
+  const float left = L.left, colW = L.colW, cx = left + colW / 2;
+  const float spare = L.spare(kRegTrackH + kLapTextsH + kStripH, 3);
   const float trackRight = left + 2 + 128 * 1.2f;
-  const float trackY = top + 60;
+  const float trackY = L.viewTop + kRegTrackH / 2 + 1 + spare / 2;
   buildSimulatorTrackSprite(view, q, raceIndex, trackRight, trackY, trackSizeReg);
   r.TrackSprite = takeOver(q.TrackSprite);
   r.carAnim = carAnimation(view, r.TrackSprite.get(), raceIndex, "-128", 1.0f);
-  const float carX = (trackRight + virtualZeroX + virtualWidth) / 2;
+  const float carX = (trackRight + virtualZeroX + virtualWidth) / 2, carY = trackY - 34;
   auto car = pf::newGroup(&view);
-  buildSimulatorCarSprite(*car, q, carX, top + 26, carSizeReg);
+  buildSimulatorCarSprite(*car, q, carX, carY, carSizeReg);
   r.CarSprite = takeOver(q.CarSprite);
-  scaleAbout(*car, 0.8f, carX, top + 26);
-  r.CarLabelFWing = centredText(&view, "FW:", carX, top + 60, font.normal, 10, {255, 255, 255, 255});
-  r.CarLabelRWing = centredText(&view, "RW:", carX, top + 74, font.normal, 10, {255, 255, 255, 255});
-  const float labelsY = top + 130;
-  r.TrackStatusLabel = centredText(&view, "Out Lap", cx, labelsY, font.bold, 12, {255, 255, 255, 255});
+  scaleAbout(*car, 0.8f, carX, carY);
+  r.CarLabelFWing = centredText(&view, "FW:", carX, carY + 34, font.normal, 10, kGaugeText);
+  r.CarLabelRWing = centredText(&view, "RW:", carX, carY + 48, font.normal, 10, kGaugeText);
+  const float labelsY = trackY + kRegTrackH / 2 + 11 + spare;
+  r.TrackStatusLabel = centredText(&view, "Out Lap", cx, labelsY, font.bold, 12, kGaugeText);
   const float step = colW / 4;
   pf::Ref<pf::TextObject>* labels[] = {&r.TrackStatusLabelS1, &r.TrackStatusLabelS2, &r.TrackStatusLabelS3,
                                        &r.TrackStatusLabelLap};
@@ -136,21 +164,30 @@ void buildRunView(QualSimulatorRecord& q, pf::Group& view, int raceIndex, float 
   for (int k = 0; k < 4; ++k) {
     *labels[k] = pf::newText(&view, k < 3 ? "Sector " + std::to_string(k + 1) + "\n-" : "Lap\n-",
                              left + step * float(k), labelsY + 10, font.normal, 9, step, 0, pf::TextAlign::Center);
-    labels[k]->get()->setFillColor(255, 255, 255);
+    labels[k]->get()->setFillColor(kGaugeText.r, kGaugeText.g, kGaugeText.b);
   }
-  buildSimulatorTurnSprite(view, q, cx, labelsY + 56, simTurnTypeQual);
-  const float dialX = left + colW * 3 / 4, dialY = bottom - 66;
+  buildSimulatorTurnSprite(view, q, cx, labelsY + kLapTextsH - 8 + spare + kStripH / 2, simTurnTypeQual);
+  const float dialX = left + colW * 3 / 4, dialY = L.tyreY;
   buildSimulatorDriverAgroBox(view, q, dialX, dialY, dial);
   if (auto* g = q.DriverAgroDial.Group.get()) scaleAbout(*g, 0.7f, dialX, dialY);
-  // The fuel bar along the bottom.
-  const float barW = colW - 16, barTop = bottom - 24;
-  r.Fuel.IndicatorLeft = left + 10;
-  r.Fuel.IndicatorWidth = barW - 4;
-  auto frame = pf::newRect(&view, left + 8, barTop, barW, 24);
+  // The fuel bar along the bottom, its caption on the frame at its left end.
+  const float barW = colW - 16, barTop = L.bottom - 24, frameLeft = left + 8;
+  auto frame = pf::newRect(&view, frameLeft, barTop, barW, 24);
   frame->setFillColor(60, 60, 60);
-  r.Fuel.Indicator = pf::newRect(&view, left + 10, barTop + 2, barW - 4, 20);
+  auto caption = centredText(&view, "", frameLeft, barTop + 12, font.bold, 11, {255, 255, 255, 255});
+  pf::fitText(*caption, getText("Race:04"), 66, 8);
+  caption->x = frameLeft + 5 + caption->measuredWidth() / 2;
+  const float innerLeft = frameLeft + caption->measuredWidth() + 10, innerW = frameLeft + barW - 2 - innerLeft;
+  r.Fuel.IndicatorLeft = innerLeft;
+  r.Fuel.IndicatorWidth = innerW;
+  auto inner = pf::newRect(&view, innerLeft, barTop + 2, innerW, 20);
+  inner->setFillColor(230, 230, 230);
+  r.Fuel.Indicator = pf::newRect(&view, innerLeft, barTop + 2, innerW, 20);
   r.Fuel.Indicator->setFillColor(120, 200, 120);
-  r.Fuel.DisplayTxt = centredText(&view, "Fuel:XXX%", left + 8 + barW / 2, barTop + 12, font.bold, 11);
+  // The litres stand on a plate of their own, whatever length of bar lies under them.
+  r.Fuel.TextPlate = pf::newRoundedRect(&view, innerLeft + innerW / 2 - 20, barTop + 4, 40, 16, 4);
+  r.Fuel.TextPlate->setFillColor(245, 245, 245, 230);
+  r.Fuel.DisplayTxt = centredText(&view, "Fuel:XXX%", innerLeft + innerW / 2, barTop + 12, font.bold, 11, kGaugeText);
 }
 
 }  // namespace
@@ -177,9 +214,10 @@ bool buildQualSimulator(int teamID, int raceIndex) {
   buildSimulatorClose(q, g, barH);
   const float left = x0 + kTickerWidth, colW = w - kTickerWidth, cx = left + colW / 2;
   const float top = y0 + barH + 25, bottom = y0 + virtualHeight - virtualBottomInset - 4;
-  q.DriverTxt = pf::newText(&g, "XXX", left + 4, top + 2, font.bold, 14);
+  q.DriverTxt = pf::newText(&g, "XXX", left + 4, top + 2, font.extrabold, 14);
   q.TeamTxt = pf::newText(&g, "XXX", left + 4, top + 19, font.normal, 12);
-  const float boxY = top + 36 + 20 + kCircularBox / 2;
+  for (auto* t : {q.DriverTxt.get(), q.TeamTxt.get()}) t->setFillColor(kGaugeText.r, kGaugeText.g, kGaugeText.b);
+  const float boxY = top + 36 + 14 + kCircularBox / 2;
   buildSimulatorPositionBox(g, q, left + colW / 6, boxY, kCircularBox, kCircularBox);
   buildSimulatorTimeBox(g, q, cx, boxY, 76, 50);
   buildSimulatorSpeedControl(q, g, cx, boxY);
@@ -188,18 +226,23 @@ bool buildQualSimulator(int teamID, int raceIndex) {
   SheetInfo tyres = buildSimulatorTyreSpriteSheet();
   SheetInfo dial = buildSimulatorBlueDialSpriteSheet(q);
   const float viewTop = boxY + kCircularBox / 2 + 6;
-  buildSetupView(q, *groupQualSetup, raceIndex, left, viewTop, bottom);
-  buildRunView(q, *groupQualRun, raceIndex, left, viewTop, bottom, dial);
-  buildSimulatorTyreBox(g, q, left + colW / 4, std::min(bottom - 68, viewTop + 238), tyres, dial);
+  const QualLayout L{left, colW, viewTop, bottom - 24 - QualLayout::kTyreBoxBelow, bottom};
+  buildSetupView(q, *groupQualSetup, raceIndex, L);
+  buildRunView(q, *groupQualRun, raceIndex, L, dial);
+  buildSimulatorTyreBox(g, q, left + colW / 4, L.tyreY, tyres, dial);
   // A set is shown by its picture, name and laps: the race's wear meter and pit
   // button have nothing to do here.
   setVisibleOf(q.Tyre.MeterBg, false);
   setVisibleOf(q.Tyre.MeterUsage, false);
   setVisibleOf(q.Tyre.PitButton, false);
   if (auto* icon = q.Tyre.Sprite.get()) icon->xScale = icon->yScale = 0.8f;
+  // The set's tread and laps ("80%, 2 Laps") on two lines where the meter would be,
+  // between the tyre and the Start Run button or the dial.
   if (auto* status = q.Tyre.StatusDisplayTxt.get()) {
-    status->x = left + colW / 4 + 36;
-    status->setFillColor(255, 255, 255);
+    status->x = left + colW / 4 + 40;
+    status->boxWidth = 40;
+    status->align = pf::TextAlign::Center;
+    status->setFillColor(kGaugeText.r, kGaugeText.g, kGaugeText.b);
   }
   if (q.Weather.Type.has(q.Weather.CurrentType)) setTextOf(q.Weather.DisplayTxt, q.Weather.Type[q.Weather.CurrentType].DisplayTxt);
 

@@ -205,7 +205,7 @@ bool showRaceResults(RaceSimulatorRecord& rec, const RaceResultPayload& result) 
 }
 
 bool dismissPodium() {
-  SimulatorMessageDialog& d = objRace.MenuMessageDialog;
+  SimulatorMessageDialog& d = screenRecord().MenuMessageDialog;
   if (d.PodiumDismissed || !d.RaceResultsPodiumGroup) return false;
   d.PodiumDismissed = true;
   // From the first tap on, the podium takes no touches: what lies under it is next.
@@ -225,13 +225,13 @@ bool dismissPodium() {
 }
 
 std::string shareMessage() {
-  const CalendarRace* race = raceOf(objRace.MenuMessageDialog.RaceIndex);
+  const CalendarRace* race = raceOf(screenRecord().MenuMessageDialog.RaceIndex);
   return "I just came " + std::to_string(playerStanding(standingTypeRace)) + " position at " +
          (race ? race->Name : std::string()) + " in Kelvanor!";
 }
 
 bool shareRaceResult(const std::string& service) {
-  SimulatorMessageDialog& d = objRace.MenuMessageDialog;
+  SimulatorMessageDialog& d = screenRecord().MenuMessageDialog;
   const std::string file = pf::documentsPath(kScreenshot);
   if (auto* g = d.Group.get()) pf::saveGroupAsPng(*g, file);
   if (!pf::socialShare().canShare(service)) {
@@ -244,7 +244,7 @@ bool shareRaceResult(const std::string& service) {
 }
 
 bool handleResultsOKButtonEvent() {
-  SimulatorMessageDialog& d = objRace.MenuMessageDialog;
+  SimulatorMessageDialog& d = screenRecord().MenuMessageDialog;
   playClick();
   if (d.LeaveRequested) return true;
   pf::fadeVolume(sndChannelSfx, 0, 3000);

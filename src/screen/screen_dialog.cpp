@@ -202,13 +202,10 @@ bool showSimulatorMessageDialog(RaceSimulatorRecord& rec, int dialogType, const 
   return true;
 }
 
-namespace {
-// The screen whose dialog is up: the qualifying screen's while qualifying runs.
 RaceSimulatorRecord& screenRecord() {
   if (myGameStatus == gameStatusQual) return objQual;
   return objRace;
 }
-}  // namespace
 
 bool SimulatorButtonOKListener() {
   SimulatorMessageDialog& d = screenRecord().MenuMessageDialog;

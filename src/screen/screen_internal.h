@@ -12,6 +12,10 @@ void showResultsOverlay(RaceSimulatorRecord& rec, const RaceResultPayload& resul
 // Hides the overlay and its texts (every other kind of dialog).
 void hideResultsOverlay(SimulatorMessageDialog& d);
 
+// The screen whose dialog is up: the qualifying screen's while qualifying runs,
+// else the race screen's.
+RaceSimulatorRecord& screenRecord();
+
 // Shows the loading overlay in front of everything, taking every touch, and runs
 // menuLoader 100 ms later. However often it is asked, the screen is left once.
 void leaveRaceScreenSoon(SimulatorMessageDialog& d);

@@ -25,6 +25,7 @@
 #include "radio_messages.h"
 #include "race/flags.h"
 #include "race/headless_race.h"
+#include "race/qualifying.h"
 #include "race/race_setup.h"
 #include "race/standings.h"
 #include "race/ticker_dial.h"
@@ -199,6 +200,48 @@ void resultsAfterRetiring() {
   frames(2);
 }
 
+// ---- the qualifying screen ----
+
+// Year 3 has tyre sets and every other car's planned runs; the intro is over.
+void qualSetup() {
+  signWithTeam(3, 6);
+  ASSERT_TRUE(showQual(theSeason.RaceIndex));
+  frames(101);
+}
+
+void qualTyreSets() {
+  qualSetup();
+  ASSERT_TRUE(tap("TyreIcon"));
+}
+
+void qualStartRunDialog() {
+  qualTyreSets();
+  ASSERT_TRUE(tap("TyreSet4"));
+  ASSERT_TRUE(tap("StartRun"));
+}
+
+// On the first flying lap with a sector time in and the driver on the radio.
+void qualRun() {
+  qualStartRunDialog();
+  ASSERT_TRUE(tap("StartRunOK"));
+  ASSERT_EQ(objQual.Status, qualStatusRun);
+  objQual.Time.Increment = 30;
+  ASSERT_TRUE(runFramesUntil([] { return objQual.QualRunObj.TrackStatusLabel &&
+                                         objQual.QualRunObj.TrackStatusLabel->text().rfind("Flying", 0) == 0 &&
+                                         !objQual.Turn.NewMessage.empty(); },
+                             3000));
+  frames(40);
+}
+
+// The rest skipped through the close button: the grid and the classification.
+void qualGridDecided() {
+  qualSetup();
+  askQuitRace();
+  SimulatorButtonOKListener();
+  ASSERT_TRUE(runFramesUntil([] { return objQual.QualComplete; }, 600));
+  frames(2);
+}
+
 struct ScreenEntry {
   const char* name;
   std::function<void()> build;
@@ -260,6 +303,11 @@ const ScreenEntry kScreens[] = {
      }},
     {"ResultsNoPodium", [] { results(false); }},
     {"ResultsAfterRetiring", resultsAfterRetiring},
+    {"QualSetup", qualSetup},
+    {"QualTyreSets", qualTyreSets},
+    {"QualStartRun", qualStartRunDialog},
+    {"QualRun", qualRun},
+    {"QualGridDecided", qualGridDecided},
 };
 
 // Screens not passing yet, with the languages they fail in ("*": all).

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "race/qualifying.h"
+#include "screen/qual_screen.h"
 #include "race_fixture.h"
 
 using namespace kv;
@@ -267,6 +268,21 @@ TEST_F(QualModel, TyreSetWearsByTheSectorsTheClockHasReached) {
   team().Upgrades[2].UpgradeValue = 1;
   EXPECT_NEAR(getTyreSetStatus(objQual, teamID, 1, 2, 5000).wear, 0.6 * 7 / 8, 1e-9) << "the tyre upgrade takes an eighth off";
   EXPECT_EQ(getTyreSetStatus(objQual, teamID, 1, 9, 5000).wear, 0) << "a missing set counts as new";
+}
+
+// The tread left of a set as the tyre box shows it: (15 - degradation) / 15 in whole
+// per cent, never below 0, with the completed flying laps.
+TEST_F(QualModel, TyreStatusGivesTheTreadLeftAndTheLaps) {
+  CalendarRace& r = race();
+  auto& sets = objQual.TyreSet[teamID][1];
+  sets.push_back({0, 1, r.PrimeTyreIndex, 3, 2, r.ID});
+  sets.push_back({0, 2, r.PrimeTyreIndex, 0, 0, r.ID});
+  sets.push_back({0, 3, r.PrimeTyreIndex, 22.5, 9, r.ID});
+  sets.push_back({0, 4, r.PrimeTyreIndex, 0.1, 1, r.ID});
+  EXPECT_EQ(getTyreStatus(teamID, 1, 1), "80%, 2 Laps");
+  EXPECT_EQ(getTyreStatus(teamID, 1, 2), "100%, 0 Laps");
+  EXPECT_EQ(getTyreStatus(teamID, 1, 3), "0%, 9 Laps") << "worn beyond its limit";
+  EXPECT_EQ(getTyreStatus(teamID, 1, 4), "99%, 1 Laps") << "99.33 rounds down";
 }
 
 TEST_F(QualModel, RadioMessagesAreListedOncePerTextAndRank) {

@@ -6,6 +6,7 @@
 
 #include "caranim/car_animator.h"
 #include "race/frame_tick.h"
+#include "race/headless_race.h"
 #include "race/qualifying.h"
 #include "race_fixture.h"
 #include "events/event_services.h"
@@ -15,6 +16,7 @@
 #include "race/season_store.h"
 #include "screen/qual_screen.h"
 #include "screen/screen_services.h"
+#include "shell/utilities.h"
 
 using namespace kv;
 
@@ -375,6 +377,65 @@ TEST_F(QualSession, TheGridFollowsTheResultAndACarItLacksStartsLast) {
   for (int p = 2; p < grid.size(); ++p)
     EXPECT_LT(qualPositionOf(grid[p - 1].TeamIndex, grid[p - 1].DriverIndex),
               qualPositionOf(grid[p].TeamIndex, grid[p].DriverIndex));
+}
+
+// The grid dialog lists the qualifying order: name, team, and the stage the car
+// reached with its time (Q1, Q2) or its gap to pole (Q3); the player's row in red.
+TEST_F(QualSession, TheGridDialogListsTheQualifyingOrderWithTimesAndStages) {
+  open();
+  frames(101);
+  skipRestOfQualifying();
+  frames(30);
+  ASSERT_TRUE(objQual.QualComplete);
+  const SimulatorMessageDialog& d = objQual.MenuMessageDialog;
+  ASSERT_TRUE(d.RaceResultsScrollView && d.RaceResultsScrollView->effectivelyVisible());
+  std::vector<const pf::TextObject*> texts;
+  for (const auto& child : d.RaceResultsScrollView->content()->children())
+    if (child->kind() == pf::DisplayObject::Kind::Text) texts.push_back(static_cast<const pf::TextObject*>(child.get()));
+  ASSERT_EQ(texts.size(), 20u * 4) << "number, name, team and session for every car";
+  std::map<int, std::pair<int, int>> stored;  // position -> team, seat
+  forEachRow("SELECT QualPosition, TeamID, DriverNum FROM ovQualResult WHERE QualID = ?", {dbValue(objQual.ID)},
+             [&](const DbRow& r) {
+               stored[int(r.integer("QualPosition"))] = {int(r.integer("TeamID")), int(r.integer("DriverNum"))};
+               return true;
+             });
+  ASSERT_EQ(stored.size(), 20u);
+  const double pole = objQual.Standings[1].FastestLap.value_or(0);
+  for (int i = 1; i <= 20; ++i) {
+    const pf::TextObject* const* row = &texts[size_t(4 * (i - 1))];
+    const QualStandingEntry& e = objQual.Standings[i];
+    EXPECT_EQ(stored[i], std::make_pair(e.TeamID, e.DriverNum)) << "the list is the stored order, position " << i;
+    const double lap = e.FastestLap.value_or(0);
+    const std::string stage = i <= 10 ? " Q3" : i <= 15 ? " Q2" : " Q1";
+    std::string time = lap > 0 ? formatTime(lap, timeTypeTenths) : "-";
+    if (i > 1 && i <= 10 && lap > 0) time = "+ " + formatTime(lap - pole, timeTypeTenths);
+    EXPECT_EQ(row[0]->text(), std::to_string(i));
+    EXPECT_EQ(row[1]->text(), e.isPlayer ? thePlayer.Name : theTeams[3][e.TeamID].TeamMember[e.DriverNum].Name) << i;
+    // The team name gives way to the session's text, shortened where it must be.
+    std::string team = row[2]->text();
+    if (team.size() >= 3 && team.compare(team.size() - 3, 3, "\u2026") == 0) team.resize(team.size() - 3);
+    EXPECT_EQ(theTeams[3][e.TeamID].TeamName.rfind(team, 0), 0u) << row[2]->text();
+    EXPECT_EQ(row[3]->text(), time + stage) << "position " << i;
+    const pf::Color ink = row[1]->fill;
+    EXPECT_EQ(ink.r == 217 && ink.g == 56 && ink.b == 51, e.isPlayer) << "only the player's row is red";
+  }
+  EXPECT_GT(pole, 0) << "pole has a time";
+  EXPECT_FALSE(d.RaceResultsPodiumGroup) << "no podium after qualifying";
+}
+
+// Fault: Done on the grid dialog asked the race screen's dialog, which after an earlier
+// race in the same run had already left, so Done did nothing.
+TEST_F(QualSession, DoneOnTheGridLeavesForTheSeasonMenuAfterAnEarlierRace) {
+  objRace.MenuMessageDialog.LeaveRequested = true;  // as a race screen left before leaves it
+  open();
+  frames(101);
+  skipRestOfQualifying();
+  frames(30);
+  ASSERT_TRUE(objQual.QualComplete);
+  ASSERT_TRUE(pf::tapOn("ResultsOKButt"));
+  EXPECT_TRUE(runFramesUntil([] { return myGameStatus == gameStatusMainMenu; }, 10));
+  EXPECT_FALSE(groupQual);
+  EXPECT_EQ(getQualStatusDB(), 6);
 }
 
 // Fault: both maps shared one car index; a map without a circuit path must not be asked.
