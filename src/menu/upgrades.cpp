@@ -20,6 +20,7 @@ namespace kv {
 namespace {
 
 constexpr float kBylineSize = 8;  // the upgrade bars' second line
+constexpr float kEngineerLabelSize = 12;
 
 struct UpgradeKind {
   const char* nameKey;
@@ -105,6 +106,21 @@ void refreshEngineerMarkers() {
     setFill(markers[k], k <= thePlayer.EngineerLevel ? kMenuGreen : kLightGrey);
 }
 
+namespace {
+// A timed level upgrade's countdown stands at the engineer button's right end, on the
+// label's line: the label keeps to the room left of it, and takes its whole line again
+// once the countdown is over.
+void showEngineerCountdown(EngineerRecord& eng, const std::string& countdown) {
+  auto* time = eng.TimeTxt.get();
+  auto* label = eng.LabelTxt.get();
+  if (!time || !label || time->text() == countdown) return;
+  time->setText(countdown);
+  const float room = countdown.empty() ? time->boxWidth : time->boxWidth - time->measuredWidth() - 4;
+  label->size = kEngineerLabelSize;
+  pf::fitText(*label, getText("MainMenu:12"), room, 8);
+}
+}  // namespace
+
 bool processEngineerUpgrade() {
   EngineerRecord& eng = objMainMenu.Engineer;
   if (thePlayer.EngineerUpgradeStart <= 0) {
@@ -119,10 +135,10 @@ bool processEngineerUpgrade() {
     thePlayer.EngineerLevel += 1;
     refreshEngineerMarkers();
     setAlpha(eng.Image, 1.0f);
-    setText(eng.TimeTxt, "");
+    showEngineerCountdown(eng, "");
     saveSeason();
   } else {
-    setText(eng.TimeTxt, numberToTime(due - now));
+    showEngineerCountdown(eng, numberToTime(due - now));
   }
   return true;
 }

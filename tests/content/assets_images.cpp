@@ -187,6 +187,25 @@ TEST_F(AssetImages, SectorPicturesMarkTheirOwnPartOfTheCircuit) {
   }
 }
 
+// The pit lane is bare asphalt between the garage floor (left) and the pit wall
+// (right): the pit box's yellow lines laid over it are the only yellow, so a stray
+// stroke of paint on the lane shows as one here.
+TEST_F(AssetImages, ThePitLaneHoldsNoYellowOfItsOwn) {
+  for (const char* path : {"images/PitBgWide.jpg", "images/PitBgHigh.jpg", "images/PitBgWide@2x.jpg"}) {
+    SCOPED_TRACE(path);
+    Surface s = load(kGenerated / path);
+    ASSERT_TRUE(s);
+    const int u = s->w / (std::string(path).find("Wide") != std::string::npos ? 360 : 320);
+    int yellow = 0;
+    for (int y = 0; y < s->h; ++y)
+      for (int x = 40 * u; x < s->w - 40 * u; ++x) {
+        const Uint8* p = static_cast<const Uint8*>(s->pixels) + y * s->pitch + x * 4;
+        yellow += p[0] > 150 && p[1] > 120 && p[2] < 100 && p[0] - p[2] > 80;
+      }
+    EXPECT_EQ(yellow, 0);
+  }
+}
+
 // Every "images/..." literal in the game's source is a catalog file or, when the
 // code appends a number or suffix, the start of one.
 TEST_F(AssetImages, EveryPicturePathInTheSourceIsInTheCatalog) {

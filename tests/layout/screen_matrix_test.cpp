@@ -85,6 +85,12 @@ void offerList() {
   frames(2);
 }
 
+// The season menu once its car, driving in from below the screen, stands at home.
+void seasonMenuAtRest() {
+  seasonMenu();
+  ASSERT_TRUE(runFramesUntil([] { return objMainMenu.Car.Sprite->y == objMainMenu.Car.yHome; }, 120));
+}
+
 void seasonMenuTapping(const std::string& control) {
   seasonMenu();
   ASSERT_TRUE(tap(control));
@@ -255,10 +261,12 @@ const ScreenEntry kScreens[] = {
     {"TopMenuWhatsNew", whatsNew},
     {"LanguagePanel", languagePanel},
     {"OfferList", offerList},
-    {"SeasonMenu", [] {
-       seasonMenu();
-       // The car drives in from below the screen: look once it stands at home.
-       ASSERT_TRUE(runFramesUntil([] { return objMainMenu.Car.Sprite->y == objMainMenu.Car.yHome; }, 120));
+    {"SeasonMenu", seasonMenuAtRest},
+    {"SeasonMenuEngineerCountdown", [] {
+       // A timed level upgrade of an older database, with most of its time to run.
+       thePlayer.EngineerLevel = 9;
+       thePlayer.EngineerUpgradeStart = pf::clock().unixSeconds() - 1;
+       seasonMenuAtRest();
      }},
     {"EngineerOffer", [] { seasonMenuTapping("EngineerButton"); }},
     {"UpgradeOffer", [] { seasonMenuTapping("UpgradeBar1"); }},

@@ -81,7 +81,8 @@ void pitLane(Canvas& c) {
   for (int i = 0; i < 900; ++i)
     c.fill(Path().rect(s.range(0, W(c)), s.range(0, H(c)), 1, 1), withAlpha(s.next() < 0.5f ? pal::ink : pal::steel, 0.25f));
   // The garage floor on the left with the crew's fresh tyres, the pit wall on
-  // the right, the fast-lane line between.
+  // the right, the fast-lane line between; the lane itself is bare asphalt, where
+  // the pit box's yellow lines are the only colour.
   c.fill(Path().rect(0, 0, 36, H(c)), pal::slate);
   for (float y = 0; y < H(c); y += 16) c.fill(Path().rect(0, y, 36, 1.5f), withAlpha(pal::ink, 0.4f));
   c.fill(Path().rect(36, 0, 4, H(c)), pal::red);
@@ -91,9 +92,6 @@ void pitLane(Canvas& c) {
     c.fill(Path().circle(18, y, 10), pal::tyreRubber);
     c.fill(Path().circle(18, y, 5), pal::steel);
   }
-  Path hose;
-  hose.moveTo(36, mid - 60).cubicTo(52, mid - 40, 30, mid - 10, 50, mid + 10);
-  c.stroke(hose, 2, pal::yellow);
   c.fill(Path().rect(W(c) - 16, 0, 16, H(c)), pal::mist);
   for (float y = 0; y < H(c); y += 24) c.fill(Path().rect(W(c) - 16, y, 16, 12), pal::red);
   for (float y = 6; y < H(c); y += 40) c.fill(Path().rect(W(c) - 40, y, 4, 22), withAlpha(pal::white, 0.8f));
