@@ -88,7 +88,7 @@ inline constexpr pf::Color kMenuBlue{0, 110, 230, 255};
 inline constexpr pf::Color kLightGrey{210, 210, 210, 255};
 inline constexpr pf::Color kMidGrey{150, 150, 150, 255};
 inline constexpr pf::Color kButtonGrey{105, 105, 105, 255};  // grey buttons with white labels
-inline constexpr pf::Color kGreyedText{110, 110, 110, 255};  // labels of controls that cannot act now
+inline constexpr pf::Color kGreyedText{110, 110, 110, 255};  // greyed labels, and grey texts that must still read
 inline constexpr pf::Color kDarkGrey{70, 70, 70, 255};
 inline constexpr pf::Color kOrange{185, 85, 0, 255};
 inline constexpr pf::Color kWhite{255, 255, 255, 255};

@@ -70,6 +70,22 @@ void unlockRow(int row) {
                  t);
 }
 
+// The year shown is a red button; the others are the pale tint the red gives at a
+// tenth of its strength, their years in red: faded whole, they could not be read.
+void showYearButton(const pf::Ref<pf::Button>& button, bool shown) {
+  auto* b = button.get();
+  if (!b) return;
+  auto tint = [](uint8_t c) { return static_cast<uint8_t>(255 - (255 - c) / 10); };
+  const pf::Color pale{tint(kMenuRed.r), tint(kMenuRed.g), tint(kMenuRed.b), 255};
+  const pf::Ref<pf::TextObject> label = b->labelText();
+  for (const pf::ObjectPtr& part : b->children())
+    if (part.get() != label.get() && part->kind() != pf::DisplayObject::Kind::Text) {
+      const pf::Color c = shown ? kMenuRed : pale;
+      part->setFillColor(c.r, c.g, c.b, c.a);
+    }
+  setFill(label, shown ? kWhite : kMenuRed);
+}
+
 void buildRow(MainMenuRecord& m, pf::Group* content, int i, float width) {
   OfferRowRecord& r = m.OfferDisplay[i];
   r.ID = i;
@@ -129,7 +145,6 @@ void buildOfferList(MainMenuRecord& m) {
     auto b = menuButton(g, "YearButton" + std::to_string(yearID), std::to_string(year.YearLabel), left,
                         panelTop - 12.5f, 44, 25, kMenuRed, kWhite,
                         [yearID] {
-                          for (auto& yb : objMainMenu.YearButton) setAlpha(yb, 0.1f);
                           offerYearID() = yearID;
                           showMainMenu();
                         },
@@ -167,7 +182,7 @@ void refreshOfferList(MainMenuRecord& m) {
   setVisible(m.OfferMenuGroup, true);
   if (auto* v = m.OfferScrollView.get()) v->scrollToPosition(0, 0, 0);
   const int y = offerYearID();
-  for (int i = 1; i <= m.YearButton.size(); ++i) setAlpha(m.YearButton[i], m.YearButtonID[i] == y ? 1.0f : 0.1f);
+  for (int i = 1; i <= m.YearButton.size(); ++i) showYearButton(m.YearButton[i], m.YearButtonID[i] == y);
   updateOfferStatus(y);
   const int teams = theYears.count(y) ? theYears[y].NumDrivers / 2 : 0;
   for (int i = 1; i <= m.OfferDisplay.size(); ++i) {

@@ -1,5 +1,7 @@
 // The top menu's strip of completed-season cards, newest first, that the player
 // swipes sideways; the scroll listener snaps it to whole cards.
+#include <algorithm>
+
 #include "menu/menu_parts.h"
 #include "menu/menu_services.h"
 #include "menu/menu_text.h"
@@ -25,7 +27,25 @@ std::string placingText(int placing) {
 
 namespace {
 
+// Where a card's parts go. A card as tall as the whole layout wants shows the car
+// large, the figures 15 apart and the constructors' line across its foot; a shorter
+// one (a season to continue leaves the history little room on 2:3 and 3:4 screens)
+// draws the car smaller with the constructors' line under it, and sets the figures
+// closer and smaller so that all five show.
+struct CardLayout {
+  float carScale, carY, placingTop, teamTop, figuresTop, pitch, figureSize;
+  bool championUnderCar;
+};
+constexpr float kFullCardHeight = 145;
+
+CardLayout cardLayout(float h) {
+  if (h >= kFullCardHeight) return {1.3f, 45, 8, 30, 50, 15, 11, false};
+  const float figuresTop = 42, pitch = std::clamp((h - figuresTop - 2) / 5, 10.0f, 15.0f);
+  return {1.1f, 32, 4, 24, figuresTop, pitch, std::min(11.0f, pitch - 1.5f), true};
+}
+
 void buildCard(pf::Group* content, const CompletedSeasonRecord& s, float left, float w, float h) {
+  const CardLayout at = cardLayout(h);
   auto bg = pf::newRect(content, left, 0, w, h);
   bg->setFillColor(255, 255, 255);
   const TeamRecord* team = teamOf(s.YearID, s.TeamID);
@@ -34,14 +54,16 @@ void buildCard(pf::Group* content, const CompletedSeasonRecord& s, float left, f
     car->width = 91;
     car->height = 50;
     car->setSequence(std::to_string(team->ImageIndex));
-    car->xScale = car->yScale = 1.3f;
+    car->xScale = car->yScale = at.carScale;
     car->x = left + 70;
-    car->y = 45;
+    car->y = at.carY;
   }
   const float textLeft = left + 140;
-  menuText(content, placingText(s.Placing), textLeft, 8, font.extrabold, 16);
+  menuText(content, placingText(s.Placing), textLeft, at.placingTop, font.extrabold, 16);
   const int yearLabel = theYears.count(s.YearID) ? theYears[s.YearID].YearLabel : 0;
-  menuText(content, s.TeamName + " - " + std::to_string(yearLabel), textLeft, 30, font.bold, 12, w - 150);
+  // One line above the figures, however long the team's name.
+  auto teamLine = menuText(content, "", textLeft, at.teamTop, font.bold, 12, w - 150);
+  setFittedText(teamLine, s.TeamName + " - " + std::to_string(yearLabel), w - 150, 12);
   const struct {
     const char* key;
     int value;
@@ -51,16 +73,24 @@ void buildCard(pf::Group* content, const CompletedSeasonRecord& s, float left, f
                 {"Season:04", s.TenCount},
                 {"Season:05", s.TwentyCount}};
   for (int i = 0; i < 5; ++i) {
-    const float top = 50 + 15.0f * i;
-    menuText(content, getText(lines[i].key), textLeft, top, font.normal, 11);
-    menuText(content, std::to_string(lines[i].value), textLeft, top, font.bold, 11, w - 175, pf::TextAlign::Right);
+    const float top = at.figuresTop + at.pitch * i;
+    menuText(content, getText(lines[i].key), textLeft, top, font.normal, at.figureSize);
+    menuText(content, std::to_string(lines[i].value), textLeft, top, font.bold, at.figureSize, w - 175,
+             pf::TextAlign::Right);
   }
   std::string champion;
   if (s.ConstructorsChampion != 0)
     if (const TeamRecord* winner = teamOf(s.YearID, s.ConstructorsChampion))
       champion = getText("MainMenu:32") + " winner: " + winner->TeamName;
-  auto line = centredText(content, champion, left + w / 2, h - 18, font.normal, 11, w - 40);
-  line->setFillColor(kMidGrey.r, kMidGrey.g, kMidGrey.b);
+  pf::Ref<pf::TextObject> line;
+  if (at.championUnderCar) {
+    const float top = at.carY + 25 * at.carScale + 4, width = textLeft - left - 16;
+    line = menuText(content, "", left + 8, top, font.normal, 10, width, pf::TextAlign::Center);
+    setShrunkText(line, champion, width, static_cast<int>((h - top) / 12), 10, 8);
+  } else {
+    line = centredText(content, champion, left + w / 2, h - 18, font.normal, 11, w - 40);
+  }
+  line->setFillColor(kGreyedText.r, kGreyedText.g, kGreyedText.b);
   pf::newImage(content, "images/ArrowGrey.png", left + w - 24, h / 2 - 16.5f, 18, 33);
 }
 

@@ -398,7 +398,7 @@ void refreshSeasonMenu(MainMenuRecord& m) {
   if (auto* name = m.PlayerLabelTxt.get()) {
     // One line above the season line, however long the name.
     name->size = 18;
-    pf::fitText(*name, thePlayer.Name, name->boxWidth, 11);
+    pf::fitText(*name, thePlayer.Name, name->boxWidth, 9);  // 30 characters show whole at 9
   }
   const TeamRecord* team = teamOf(year, thePlayer.Team);
   const int label = theYears.count(year) ? theYears[year].YearLabel : 0;

@@ -163,6 +163,10 @@ void buildNewSeasonControl(MainMenuRecord& m, pf::Group* g) {
   m.MenuButtonNew->name = "MenuButtonNew";
   m.MenuButtonNew->alpha = 0;
   m.MenuButtonNew->isHitTestable = true;  // an invisible hit area; its group hides it
+  // A light band between the lines: on the history face the control stands on the
+  // background's red stripe, where the red label would not read.
+  auto band = pf::newRect(ng, -150, -kNewSeasonHalfHeight, 300, 2 * kNewSeasonHalfHeight);
+  band->setFillColor(250, 250, 250, 235);
   for (float y : {-kNewSeasonHalfHeight, kNewSeasonHalfHeight}) {
     auto line = pf::newRect(ng, -150, y, 300, 1);
     setFill(line, kMidGrey);
@@ -201,6 +205,7 @@ void fitHistoryArea(MainMenuRecord& m, bool newSeasonAboveBand) {
   const float bottom = newSeasonAboveBand ? newSeasonAboveBandY() - kNewSeasonHalfHeight - 2 : bandTop() - 2;
   const float room = std::max(60.0f, bottom - top);
   area->height = device.isVeryTall ? std::min(218.0f, room) : room;
+  area->y = top + area->anchorY * area->height;  // grown downwards from under the heading's rule
 }
 
 void buildHistoryArea(MainMenuRecord& m, pf::Group* g) {

@@ -27,6 +27,7 @@
 #include "race/headless_race.h"
 #include "race/qualifying.h"
 #include "race/race_setup.h"
+#include "race/season_store.h"
 #include "race/standings.h"
 #include "race/ticker_dial.h"
 #include "screen/aggression_dial.h"
@@ -76,6 +77,24 @@ void topMenuTestDriveOffer() {
 
 void topMenuContinue() {
   signWithTeam();
+  topMenu();
+}
+
+// Seasons run to their end for the history, a season at a time with teams of both ends of the field.
+void completeSeasons(int count) {
+  for (int i = 1; i <= count; ++i) {
+    signWithTeam(7, i % 2 ? 5 : 1);
+    theSeason.Points = 123 * i;
+    theSeason.Complete = 1;
+    ASSERT_TRUE(saveSeason());
+  }
+}
+
+// A returning player with the history of his seasons: none unfinished, or one.
+void topMenuHistory(bool unfinished) {
+  completeSeasons(2);
+  thePlayer.HasSeenIntro = 1;
+  if (unfinished) signWithTeam();
   topMenu();
 }
 
@@ -259,6 +278,8 @@ const ScreenEntry kScreens[] = {
     {"TopMenuTestDriveOffer", topMenuTestDriveOffer},
     {"TopMenuContinue", topMenuContinue},
     {"TopMenuWhatsNew", whatsNew},
+    {"TopMenuHistory", [] { topMenuHistory(false); }},
+    {"TopMenuContinueWithHistory", [] { topMenuHistory(true); }},
     {"LanguagePanel", languagePanel},
     {"OfferList", offerList},
     {"SeasonMenu", seasonMenuAtRest},
