@@ -27,6 +27,7 @@
 #include "race/headless_race.h"
 #include "race/qualifying.h"
 #include "race/race_setup.h"
+#include "race/scripted_driver.h"
 #include "race/season_store.h"
 #include "race/standings.h"
 #include "race/ticker_dial.h"
@@ -267,6 +268,35 @@ void qualGridDecided() {
   frames(2);
 }
 
+// ---- the new player's test drive ----
+
+EventRecord& testDrive() { return objDriverTest.Event[eventTypeDriverTest]; }
+
+// The test drive taken from the first-run offer, at a stage: its panel released as
+// a player releases it, its two driving stages driven by the scripted player; in a
+// driving stage, `driven` frames into it.
+void testDriveAt(int stage, int driven = 0) {
+  pf::setMultitouch(true);
+  topMenuTestDriveOffer();
+  ASSERT_TRUE(tap("DriverTestButton"));
+  ASSERT_TRUE(runFramesUntil([] { return myGameStatus == gameStatusDriverTest; }, 30));
+  ScriptedDriver driver;
+  for (int guard = 0; guard < 3000 && testDrive().EventStage <= stage; ++guard) {
+    const int now = testDrive().EventStage;
+    if (now == stage && (now != 4 && now != 6)) break;
+    if (now == stage && driven-- <= 0) break;
+    if (now == 4 || now == 6) {
+      driver.drive(eventTypeDriverTest);
+      runFrame();
+    } else {
+      ASSERT_TRUE(tap("DriverTestOK"));
+    }
+  }
+  driver.letGo();
+  ASSERT_EQ(testDrive().EventStage, stage);
+  frames(2);
+}
+
 struct ScreenEntry {
   const char* name;
   std::function<void()> build;
@@ -324,6 +354,17 @@ const ScreenEntry kScreens[] = {
     {"EventAvoid", [] { raceEvent(eventTypeAvoid); }},
     {"EventTeamOrders", [] { raceEvent(eventTypeOrders); }},
     {"EventWeatherForecast", [] { raceEvent(eventTypeWeatherForecast); }},
+    {"TestDriveStage1", [] { testDriveAt(1); }},
+    {"TestDriveStage2", [] { testDriveAt(2); }},
+    {"TestDriveStage3", [] { testDriveAt(3); }},
+    {"TestDriveSlalom", [] { testDriveAt(4, 60); }},
+    {"TestDriveTurnButtons", [] {
+       thePlayer.DriveMode = driveModeTilt;  // the player's other choice of controls
+       testDriveAt(4);
+     }},
+    {"TestDriveStage5", [] { testDriveAt(5); }},
+    {"TestDriveChicane", [] { testDriveAt(6, 90); }},
+    {"TestDriveFinished", [] { testDriveAt(7); }},
     {"ResultsPodium", [] { results(true); }},
     {"ResultsGrid", [] {
        results(true);

@@ -14,6 +14,7 @@
 
 #include "database/db_access.h"
 #include "database/db_setup.h"
+#include "events/event_services.h"
 #include "menu/main_menu.h"
 #include "platform/alert.h"
 #include "platform/audio.h"
@@ -193,6 +194,7 @@ inline void startWorld(WorldFolder& folder) {
 // nothing on stage or playing, the game state cleared.
 inline void clearScene() {
   kv::hideMainMenu();
+  kv::destroyDriverTest();  // its record and the physics world with its bodies
   kv::resetRaceRecord();
   kv::groupRace.remove();
   pf::resetTimers();
