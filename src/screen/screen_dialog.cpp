@@ -23,6 +23,12 @@ namespace kv {
 
 namespace {
 
+// What holds the screen once its dialog has closed: an open event that holds, or on
+// the qualifying screen the intro, which holds the clock until it has gone.
+bool holdAfterDialog() {
+  return openEventHolds() || (myGameStatus == gameStatusQual && objQual.Intro.Group);
+}
+
 constexpr float kButtonHeight = 40;
 constexpr pf::Color kPressed{220, 220, 220, 255};
 
@@ -221,13 +227,16 @@ bool SimulatorButtonOKListener() {
       break;
     case raceDialogTypeQualQuit:
       // Skipping the rest: the clock jumps to just before the end of Q3 and runs on,
-      // so the stages end one by one with their eliminations and the result.
+      // so the stages end one by one with their eliminations and the result. A dialog
+      // the question was put over (the back key) closes: no run starts and no set is
+      // chosen once the session is over.
+      if (currEventType != 0) hideEvent(objQual);
       pf::setIdleTimer(true);
       skipRestOfQualifying();
       break;
     case raceDialogTypePause:
       setTextOf(d.ButtonOKLabel, "OK");
-      eventHold = openEventHolds();
+      eventHold = holdAfterDialog();
       break;
     default:
       eventHold = d.HoldFound;
@@ -239,7 +248,7 @@ bool SimulatorButtonOKListener() {
 bool SimulatorButtonCancelListener() {
   hideDialog(screenRecord().MenuMessageDialog);
   // No event opens under the dialog, but one open before it may have ended meanwhile.
-  eventHold = openEventHolds();
+  eventHold = holdAfterDialog();
   return true;
 }
 

@@ -18,6 +18,7 @@
 #include "shell/game_state.h"
 #include "shell/season_record.h"
 #include "shell/sounds_fonts.h"
+#include "race/qual_record.h"
 #include "race/race_record.h"
 #include "race/race_setup.h"
 #include "screen/screen_services.h"
@@ -166,6 +167,18 @@ bool onKeyEvent(const std::string& phase, const std::string& keyName) {
     pf::stop(sndChannelSfx);
     // No eventHold here: the race runs on behind the dialog until it is answered.
     showSimulatorMessageDialog(objRace, raceDialogTypeQuit, getText("Util:04"));
+    return true;
+  }
+  if (myGameStatus == gameStatusQual) {
+    // As in the race: the question to leave, with the clock running on behind it until
+    // it is answered. Once the screen is being left, or the grid's dialog is up (it
+    // stays until Done), the key changes nothing.
+    const SimulatorMessageDialog& d = objQual.MenuMessageDialog;
+    const bool gridShown = d.Group && d.Group->isVisible && d.DialogType == raceDialogTypeInfo;
+    if (!d.LeaveRequested && !gridShown) {
+      pf::stop(sndChannelSfx);
+      showSimulatorMessageDialog(objQual, raceDialogTypeQualQuit, getText("Race:47"));
+    }
     return true;
   }
   return false;

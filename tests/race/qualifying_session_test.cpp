@@ -16,6 +16,7 @@
 #include "race/season_store.h"
 #include "screen/qual_screen.h"
 #include "screen/screen_services.h"
+#include "shell/dictionary.h"
 #include "shell/utilities.h"
 
 using namespace kv;
@@ -436,6 +437,76 @@ TEST_F(QualSession, DoneOnTheGridLeavesForTheSeasonMenuAfterAnEarlierRace) {
   EXPECT_TRUE(runFramesUntil([] { return myGameStatus == gameStatusMainMenu; }, 10));
   EXPECT_FALSE(groupQual);
   EXPECT_EQ(getQualStatusDB(), 6);
+}
+
+// The back key asks to leave, as in the race, with the clock running behind the
+// question; whatever the question was put over is sound once it is answered.
+TEST_F(QualSession, TheBackKeyAsksToLeaveWhateverIsOpen) {
+  const auto back = [] { EXPECT_TRUE(onKeyEvent("up", "back")); };
+  const SimulatorMessageDialog& d = objQual.MenuMessageDialog;
+  const auto asking = [&d] { return d.Group->isVisible && d.DialogType == raceDialogTypeQualQuit; };
+  open();
+  frames(50);  // the intro holds the clock
+  back();
+  EXPECT_TRUE(asking());
+  EXPECT_EQ(d.MessageTxt->text(), getText("Race:47"));
+  SimulatorButtonCancelListener();
+  EXPECT_TRUE(eventHold) << "the intro still holds the clock";
+  frames(60);
+  ASSERT_FALSE(eventHold);
+
+  // On the setup view: the clock runs on behind the question, and on after Cancel.
+  back();
+  const double clock = objQual.Time.Value;
+  frames(5);
+  EXPECT_EQ(objQual.Time.Value, clock + 5);
+  SimulatorButtonCancelListener();
+  EXPECT_FALSE(eventHold);
+  EXPECT_FALSE(d.Group->isVisible);
+
+  // Over the tyre-set list: Cancel leaves the list open and holding.
+  showEvent(eventTypeTyre, objQual);
+  ASSERT_TRUE(eventHold);
+  back();
+  EXPECT_TRUE(asking());
+  SimulatorButtonCancelListener();
+  EXPECT_EQ(currEventType, eventTypeTyre);
+  EXPECT_TRUE(eventHold);
+  hideEvent(objQual);
+
+  // Over the pause: the question takes its place and gives the paused sound back.
+  pauseRace();
+  back();
+  EXPECT_TRUE(asking());
+  EXPECT_EQ(d.ButtonOKLabel->text(), "OK");
+  SimulatorButtonCancelListener();
+  EXPECT_FALSE(d.AudioPaused);
+  EXPECT_FALSE(eventHold);
+
+  // Over the start-run dialog, answered OK: the dialog closes with the session and no
+  // run is started from it afterwards.
+  ASSERT_TRUE(chooseTyreSet(4));
+  showEvent(eventTypeStartRun, objQual);
+  back();
+  EXPECT_TRUE(asking());
+  SimulatorButtonOKListener();
+  EXPECT_EQ(currEventType, 0);
+  EXPECT_FALSE(eventHold);
+  EXPECT_EQ(objQual.Time.Value, 81590);
+  frames(30);
+  ASSERT_TRUE(objQual.QualComplete);
+  EXPECT_TRUE(objQual.Activity[theSeason.TeamID][theSeason.DriverNum].empty());
+
+  // The grid's dialog stays through the key; once Done is pressed the key does nothing.
+  back();
+  EXPECT_EQ(d.DialogType, raceDialogTypeInfo);
+  EXPECT_TRUE(d.RaceResultGroup->isVisible);
+  ASSERT_TRUE(pf::tapOn("ResultsOKButt"));
+  back();
+  EXPECT_EQ(d.DialogType, raceDialogTypeInfo);
+  EXPECT_TRUE(runFramesUntil([] { return myGameStatus == gameStatusMainMenu; }, 10));
+  EXPECT_FALSE(groupQual);
+  EXPECT_FALSE(eventHold);
 }
 
 // Fault: both maps shared one car index; a map without a circuit path must not be asked.

@@ -112,6 +112,7 @@ TEST(BackKey, HandledOnTheSeasonMenuOnly) {
       {kv::gameStatusMainMenuOffer, "back", "up", false, kv::gameStatusMainMenuOffer},
       {kv::gameStatusDriverTest, "back", "up", false, kv::gameStatusDriverTest},
       {kv::gameStatusRace, "back", "up", true, kv::gameStatusRace},
+      {kv::gameStatusQual, "back", "up", true, kv::gameStatusQual},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::to_string(c.status) + " " + c.key + " " + c.phase);
