@@ -45,6 +45,20 @@ void setFittedText(const pf::Ref<pf::TextObject>& t, const std::string& text, fl
 // characters); what still does not fit at minSize wraps at minSize.
 void setShrunkText(const pf::Ref<pf::TextObject>& t, const std::string& text, float maxWidth, int maxLines,
                    float size, float minSize = 7);
+// A text set as setShrunkText does, standing with its middle on cy: from x to the
+// right, or centred on x.
+struct ShrunkText {
+  float maxWidth;
+  int maxLines;
+  float size, minSize;
+};
+pf::Ref<pf::TextObject> shrunkTextAt(pf::Group* parent, const std::string& text, float x, float cy,
+                                     const std::string& fontName, const ShrunkText& fit, bool centred = false);
+// A menu button whose label keeps to one line, shrunk down to minSize, a margin
+// short of the button's edges.
+pf::Ref<pf::Button> fittedMenuButton(pf::Group* parent, const std::string& id, const std::string& label, float left,
+                                     float top, float w, float h, pf::Color fill, std::function<void()> action,
+                                     float fontSize, float minSize, float margin);
 // The vertical scroll view of a dialog form (language, news sources, name editor):
 // the enlarged pane's room between the heading and the button row, hidden.
 pf::Ref<pf::ScrollView> dialogPanelView(MenuDialogRecord& d, const char* id);

@@ -184,6 +184,23 @@ void setShrunkText(const pf::Ref<pf::TextObject>& t, const std::string& text, fl
   o->setText(text);
 }
 
+pf::Ref<pf::TextObject> shrunkTextAt(pf::Group* parent, const std::string& text, float x, float cy,
+                                     const std::string& fontName, const ShrunkText& fit, bool centred) {
+  auto t = centred ? centredText(parent, "", x, cy, fontName, fit.size) : menuText(parent, "", x, cy, fontName, fit.size);
+  setShrunkText(t, text, fit.maxWidth, fit.maxLines, fit.size, fit.minSize);
+  // A left-aligned text is held by its top: its middle goes to cy once its lines are known.
+  if (!centred) t->y = cy - t->contentBounds().h / 2;
+  return t;
+}
+
+pf::Ref<pf::Button> fittedMenuButton(pf::Group* parent, const std::string& id, const std::string& label, float left,
+                                     float top, float w, float h, pf::Color fill, std::function<void()> action,
+                                     float fontSize, float minSize, float margin) {
+  auto b = menuButton(parent, id, label, left, top, w, h, fill, kWhite, std::move(action), fontSize);
+  setShrunkText(b->labelText(), label, w - 2 * margin, 1, fontSize, minSize);
+  return b;
+}
+
 pf::Ref<pf::ScrollView> dialogPanelView(MenuDialogRecord& d, const char* id) {
   pf::ScrollViewOptions o;
   o.id = id;

@@ -33,10 +33,6 @@ constexpr float kLinkRowHeight = 92;
 constexpr float kCreditsRowHeight = 46;
 constexpr float kIconSize = 34;
 
-const pf::Color kSeparatorGrey{220, 220, 220, 255};
-// Darker than the menu's green, so white writing on it reads well.
-const pf::Color kOnGreen{30, 130, 50, 255};
-
 // The switch record behind a kind and id; nullptr once the menu is gone.
 CustomSwitch* switchRecord(int type, int id) {
   MenuDialogRecord& d = objMainMenu.MenuMessageDialog;
@@ -68,7 +64,7 @@ void openPage(const std::string& address) {
 }
 
 void setBackupStatusLook(MenuDialogRecord& d) {
-  setFill(d.BackupStatus, thePlayer.BackupStatus ? kOnGreen : kMenuRed);
+  setFill(d.BackupStatus, thePlayer.BackupStatus ? kMenuGreen : kMenuRed);
   setText(d.BackupStatusTxt, thePlayer.BackupStatus ? "YES" : "NO");
 }
 
@@ -95,25 +91,20 @@ struct RowCursor {
     y += height;
     if (rule) {
       auto line = pf::newRect(group, left, y - 1, right - left, 1);
-      setFill(line, kSeparatorGrey);
+      setFill(line, kLightGrey);
     }
     return top;
   }
 };
 
-pf::Ref<pf::TextObject> rowLabel(pf::Group* g, const std::string& text, float left, float cy, float maxWidth) {
-  auto t = menuText(g, "", left, cy, font.normal, 14);
-  setShrunkText(t, text, maxWidth, 2, 14, 9);
-  t->y = cy - t->contentBounds().h / 2;
-  return t;
+void rowLabel(pf::Group* g, const std::string& text, float left, float cy, float maxWidth) {
+  shrunkTextAt(g, text, left, cy, font.normal, {maxWidth, 2, 14, 9});
 }
 
-pf::Ref<pf::Button> rowButton(pf::Group* g, const char* id, const std::string& label, float right, float cy,
-                              std::function<void()> action) {
+void rowButton(pf::Group* g, const char* id, const std::string& label, float right, float cy,
+               std::function<void()> action) {
   constexpr float w = 92, h = 26;
-  auto b = menuButton(g, id, label, right - w, cy - h / 2, w, h, kMenuBlue, kWhite, std::move(action), 13);
-  setShrunkText(b->labelText(), label, w - 8, 1, 13, 8);
-  return b;
+  fittedMenuButton(g, id, label, right - w, cy - h / 2, w, h, kMenuBlue, std::move(action), 13, 8, 4);
 }
 
 pf::Ref<pf::Slider> volumeSlider(pf::Group* g, const char* id, float left, float top, float width) {
@@ -171,8 +162,8 @@ struct LinkColumn {
   pf::Color tile;
 };
 constexpr LinkColumn kLinks[] = {
-    {"MainMenu:28", "FeedbackLink", LinkKind::Feedback, {240, 140, 20, 255}},
-    {"MainMenu:26", "WebsiteLink", LinkKind::Website, {0, 110, 230, 255}},
+    {"MainMenu:28", "FeedbackLink", LinkKind::Feedback, kOrange},
+    {"MainMenu:26", "WebsiteLink", LinkKind::Website, kMenuBlue},
     {"MainMenu:27", "SocialLink", LinkKind::Social, {60, 90, 160, 255}},
 };
 
@@ -188,11 +179,10 @@ std::string linkAddress(LinkKind kind) {
   return "";
 }
 
-pf::Ref<pf::TextObject> columnCaption(pf::Group* g, const std::string& text, float cx, float bottom, float width) {
-  auto t = centredText(g, "", cx, bottom, font.bold, 10);
-  setShrunkText(t, text, width, 2, 10, 7);
+// A caption whose last line ends at `bottom`, however many lines it takes.
+void columnCaption(pf::Group* g, const std::string& text, float cx, float bottom, float width) {
+  auto t = shrunkTextAt(g, text, cx, bottom, font.bold, {width, 2, 10, 7}, true);
   t->y = bottom - t->contentBounds().h / 2;
-  return t;
 }
 
 void buildLinkRow(MenuDialogRecord& d, pf::Group* g, float left, float width, float top) {
@@ -222,22 +212,19 @@ void buildLinkRow(MenuDialogRecord& d, pf::Group* g, float left, float width, fl
   onRelease(d.BackupStatus.get(), relabel, false);
   onRelease(d.BackupStatusTxt.get(), relabel, false);
   constexpr float restoreW = 58, restoreH = 22;
-  d.BackupRestoreButton = menuButton(g, "RestoreButton", "Restore", cx - restoreW / 2,
-                                     iconCentre + kIconSize / 2 + 5, restoreW, restoreH, kOnGreen, kWhite,
-                                     restoreTapped, 11);
-  setShrunkText(d.BackupRestoreButton->labelText(), "Restore", restoreW - 4, 1, 11, 8);
+  d.BackupRestoreButton = fittedMenuButton(g, "RestoreButton", "Restore", cx - restoreW / 2,
+                                           iconCentre + kIconSize / 2 + 5, restoreW, restoreH, kMenuGreen,
+                                           restoreTapped, 11, 8, 2);
 }
 
 void buildCreditsRow(MenuDialogRecord& d, pf::Group* g, float left, float right, float top) {
   constexpr float privacyW = 64, privacyH = 34;
   const float cy = top + kCreditsRowHeight / 2;
-  auto credits = menuText(g, "", left, cy, font.normal, 10);
-  credits->setFillColor(90, 90, 90);
-  setShrunkText(credits, "Kelvanor " + versionString + "\nMade by the Kelvanor team", right - left - privacyW - 8, 2,
-                10, 7);
-  credits->y = cy - credits->contentBounds().h / 2;
+  auto credits = shrunkTextAt(g, "Kelvanor " + versionString + "\nMade by the Kelvanor team", left, cy, font.normal,
+                              {right - left - privacyW - 8, 2, 10, 7});
+  credits->setFillColor(kDarkGrey.r, kDarkGrey.g, kDarkGrey.b);
   d.PrivacyButton = menuButton(g, "PrivacyButton", "Privacy\nPolicy", right - privacyW, cy - privacyH / 2, privacyW,
-                               privacyH, kOnGreen, kWhite, [] { openPage(privacyAddress()); }, 11);
+                               privacyH, kMenuGreen, kWhite, [] { openPage(privacyAddress()); }, 11);
 }
 
 }  // namespace
@@ -260,7 +247,7 @@ CustomSwitch createCustomSwitch(int type, pf::Group* parent, float x, float y, i
 
 bool updateCustomSwitchState(CustomSwitch& s) {
   if (s.State != 0 && s.State != 1) return true;
-  setFill(s.Rect, s.State == 1 ? kOnGreen : kMenuRed);
+  setFill(s.Rect, s.State == 1 ? kMenuGreen : kMenuRed);
   setText(s.Label, s.State == 1 ? "ON" : "OFF");
   return true;
 }
