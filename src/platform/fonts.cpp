@@ -46,7 +46,7 @@ const std::map<std::string, Pattern>& builtInFonts() {
   return table;
 }
 const Pattern kDefaultPattern{"DejaVu Sans", "Book"};
-const std::vector<Pattern> kBuiltInFallbacks = {{"Noto Sans CJK JP", "Regular"}};
+const std::vector<Pattern> kBuiltInFallbacks = {{"Noto Sans CJK JP", "Regular"}, {"Noto Color Emoji", "Regular"}};
 
 // Measuring at four pixels a unit keeps rounding out of layout widths.
 constexpr float kMeasureScale = 4.0f;
@@ -77,6 +77,7 @@ struct FontState {
     size_t size = 0;
   };
   std::map<std::string, Mapped> mappedFiles;  // by path; data null: mapping failed
+  std::map<std::string, bool> fixedSizeFiles;  // by path: a face of one size only (colour emoji)
 };
 
 FontState& state() {
@@ -224,6 +225,19 @@ TTF_Font* openFontFile(const std::string& path, int pixelSize, int index) {
   return rw ? TTF_OpenFontIndexRW(rw, 1, pixelSize, index) : nullptr;
 }
 
+// A face with glyph pictures of one size only (the colour emoji font) opens at that
+// size whatever size is asked for: its runs are scaled to the line.
+bool isFixedSize(const FontFile& f) {
+  auto& known = state().fixedSizeFiles;
+  if (auto it = known.find(f.path); it != known.end()) return it->second;
+  TTF_Font* small = openFontFile(f.path, 10, f.index);
+  TTF_Font* large = openFontFile(f.path, 40, f.index);
+  const bool fixed = small && large && TTF_FontHeight(small) == TTF_FontHeight(large);
+  if (small) TTF_CloseFont(small);
+  if (large) TTF_CloseFont(large);
+  return known[f.path] = fixed;
+}
+
 void unmapFontFiles() {
   for (auto& [path, m] : state().mappedFiles)
     if (m.data) ::munmap(m.data, m.size);
@@ -301,32 +315,58 @@ void appendUtf8(std::string& out, char32_t cp) {
   }
 }
 
-// A stretch of text drawn with one face.
+// A stretch of text drawn with one face; a face of one size only is drawn scaled
+// (to the height of the line's own face) and keeps its pictures' colours.
 struct Run {
   TTF_Font* face;
   std::string text;
+  float scale = 1;
+  bool colour = false;
 };
 
 std::vector<Run> splitRuns(const std::string& font, int pixelSize, const std::string& utf8) {
   const auto& chain = chainFor(font);
-  std::vector<TTF_Font*> faces;
+  struct Face {
+    TTF_Font* font;
+    float scale;
+    bool fixed;
+  };
+  std::vector<Face> faces;
   for (auto& f : chain)
-    if (TTF_Font* t = openFace(f, pixelSize)) faces.push_back(t);
+    if (TTF_Font* t = openFace(f, pixelSize)) {
+      const bool fixed = isFixedSize(f);
+      const float scale =
+          fixed && !faces.empty() ? float(TTF_FontHeight(faces.front().font)) / float(std::max(1, TTF_FontHeight(t))) : 1;
+      faces.push_back({t, scale, fixed});
+    }
   std::vector<Run> runs;
   if (faces.empty()) return runs;
   for (char32_t cp : decodeUtf8(utf8)) {
     if (cp < 0x20) continue;  // line breaks are the wrapper's business
-    TTF_Font* use = faces.front();
-    for (TTF_Font* f : faces)
-      if (TTF_GlyphIsProvided32(f, cp)) {
-        use = f;
-        break;
-      }
-    if (runs.empty() || runs.back().face != use) runs.push_back({use, ""});
+    // What joins an emoji into one picture (a joiner, the emoji form, a tag) stays in
+    // its run, so the colour face can draw the sequence whole.
+    if (!runs.empty() && runs.back().colour && (cp == 0x200D || cp == 0xFE0F || (cp >= 0xE0020 && cp <= 0xE007F))) {
+      appendUtf8(runs.back().text, cp);
+      continue;
+    }
+    // The emoji blocks come from the colour face where it has them, before the plain
+    // faces' black-and-white drawings of a few of them.
+    const bool emoji = cp >= 0x1F000 && cp <= 0x1FAFF;
+    const Face* use = nullptr;
+    for (int pass = emoji ? 0 : 1; pass < 2 && !use; ++pass)
+      for (const Face& f : faces)
+        if ((pass == 1 || f.fixed) && TTF_GlyphIsProvided32(f.font, cp)) {
+          use = &f;
+          break;
+        }
+    if (!use) use = &faces.front();
+    if (runs.empty() || runs.back().face != use->font) runs.push_back({use->font, "", use->scale, use->fixed});
     appendUtf8(runs.back().text, cp);
   }
   return runs;
 }
+
+int scaled(int v, float scale) { return scale == 1 ? v : static_cast<int>(std::lround(v * scale)); }
 
 TTF_Font* primaryFace(const std::string& font, int pixelSize) {
   for (auto& f : chainFor(font))
@@ -338,7 +378,7 @@ int runsWidth(const std::vector<Run>& runs) {
   int total = 0;
   for (auto& r : runs) {
     int w = 0, h = 0;
-    if (TTF_SizeUTF8(r.face, r.text.c_str(), &w, &h) == 0) total += w;
+    if (TTF_SizeUTF8(r.face, r.text.c_str(), &w, &h) == 0) total += scaled(w, r.scale);
   }
   return total;
 }
@@ -446,7 +486,13 @@ int lineSkipPixels(const std::string& font, int pixelSize) {
   return f ? TTF_FontLineSkip(f) : static_cast<int>(std::lround(pixelSize * 1.2));
 }
 
-SDL_Surface* renderTextLine(const std::string& font, int pixelSize, const std::string& utf8) {
+bool hasColourGlyphs(const std::string& font, int pixelSize, const std::string& utf8) {
+  for (const Run& r : splitRuns(font, pixelSize, utf8))
+    if (r.colour) return true;
+  return false;
+}
+
+SDL_Surface* renderTextLine(const std::string& font, int pixelSize, const std::string& utf8, SDL_Color colour) {
   auto runs = splitRuns(font, pixelSize, utf8);
   if (runs.empty()) return nullptr;
   // The baseline sits where the named face puts it, whatever face a run uses, so a
@@ -455,24 +501,39 @@ SDL_Surface* renderTextLine(const std::string& font, int pixelSize, const std::s
   TTF_Font* primary = runs.front().face;
   if (TTF_Font* p = primaryFace(font, pixelSize)) primary = p;
   int ascent = TTF_FontAscent(primary), descent = -TTF_FontDescent(primary);
-  for (auto& r : runs) descent = std::max(descent, -TTF_FontDescent(r.face));
+  for (auto& r : runs) {
+    ascent = std::max(ascent, r.colour ? scaled(TTF_FontAscent(r.face), r.scale) : 0);
+    descent = std::max(descent, -scaled(TTF_FontDescent(r.face), r.scale));
+  }
   int height = std::max(ascent + descent, TTF_FontHeight(primary));
   int width = runsWidth(runs);
   if (width <= 0) return nullptr;
   SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
   if (!out) return nullptr;
-  SDL_FillRect(out, nullptr, SDL_MapRGBA(out->format, 255, 255, 255, 0));
+  SDL_FillRect(out, nullptr, SDL_MapRGBA(out->format, colour.r, colour.g, colour.b, 0));
   int x = 0;
   for (auto& r : runs) {
-    SDL_Surface* part = TTF_RenderUTF8_Blended(r.face, r.text.c_str(), SDL_Color{255, 255, 255, 255});
+    SDL_Surface* part = TTF_RenderUTF8_Blended(r.face, r.text.c_str(), r.colour ? SDL_Color{255, 255, 255, 255} : colour);
     if (!part) continue;
-    SDL_Rect dst{x, ascent - TTF_FontAscent(r.face), part->w, part->h};
+    if (r.scale != 1) {
+      // Pictures of one size brought to the line's: a smooth stretch first, then
+      // blended in like any run.
+      SDL_Surface* fitted = SDL_CreateRGBSurfaceWithFormat(0, std::max(1, scaled(part->w, r.scale)),
+                                                           std::max(1, scaled(part->h, r.scale)), 32, part->format->format);
+      if (fitted && SDL_SoftStretchLinear(part, nullptr, fitted, nullptr) == 0) {
+        SDL_FreeSurface(part);
+        part = fitted;
+      } else if (fitted) {
+        SDL_FreeSurface(fitted);
+      }
+    }
+    SDL_Rect dst{x, ascent - scaled(TTF_FontAscent(r.face), r.scale), part->w, part->h};
     // Blend, so a glyph that overhangs its advance does not erase its neighbour.
     SDL_SetSurfaceBlendMode(part, SDL_BLENDMODE_BLEND);
     SDL_BlitSurface(part, nullptr, out, &dst);
     int w = 0, h = 0;
     TTF_SizeUTF8(r.face, r.text.c_str(), &w, &h);
-    x += w;
+    x += scaled(w, r.scale);
     SDL_FreeSurface(part);
   }
   return out;

@@ -8,7 +8,9 @@
 //     "fallbacks": [ {"family": "Noto Sans CJK JP", "style": "Regular"} ] }
 // (a flat map of names beside "fallbacks" is read the same way). Without the file a
 // built-in table serves. Each glyph is drawn with the first face that has it: the
-// named face, then the fallbacks in order, so Polish, Turkish and Japanese all show.
+// named face, then the fallbacks in order, so Polish, Turkish and Japanese all show,
+// and an emoji in a name draws in colour from the colour-emoji face (its pictures
+// come in one size and are scaled to the line).
 // An unknown name uses the default face and logs one line.
 #pragma once
 #include <SDL2/SDL.h>
@@ -44,10 +46,15 @@ bool canShowText(const std::string& font, const std::string& utf8);
 float measureTextWidth(const std::string& font, float size, const std::string& utf8);
 float textLineHeight(const std::string& font, float size);
 
-// Renders one line of text in white on transparent, `pixelSize` pixels to the em,
-// switching face glyph by glyph where the named face lacks a character. The caller
-// colours it (texture colour modulation) and frees the surface. Null for empty text.
-SDL_Surface* renderTextLine(const std::string& font, int pixelSize, const std::string& utf8);
+// Renders one line of text on transparent, `pixelSize` pixels to the em, switching
+// face glyph by glyph where the named face lacks a character. White by default, for
+// the caller to colour (texture colour modulation); a line with colour glyphs
+// (emoji) is rendered in its own colour instead, so that the pictures keep theirs.
+// The caller frees the surface. Null for empty text.
+SDL_Surface* renderTextLine(const std::string& font, int pixelSize, const std::string& utf8,
+                            SDL_Color colour = {255, 255, 255, 255});
+// True when a glyph of the line comes from a colour face (an emoji).
+bool hasColourGlyphs(const std::string& font, int pixelSize, const std::string& utf8);
 // Distance from a line's top to the next line's top, in pixels, at that size.
 int lineSkipPixels(const std::string& font, int pixelSize);
 

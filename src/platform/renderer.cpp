@@ -132,6 +132,7 @@ struct Renderer::Impl {
   TextureCache<ImageTex> images{{kPictureBytes}};  // by resource name and density bucket
   struct TextTex : CachedTexture {
     int w = 0, h = 0;
+    bool coloured = false;  // drawn in its text colour already (a line with emoji)
   };
   TextureCache<TextTex> texts{{kTextBytes, SIZE_MAX, kIdleFrames}};  // by font, pixel size and line
   // Turned pictures that stay at one angle (a gauge's needle), kept turned: the
@@ -236,12 +237,17 @@ struct Renderer::Impl {
     return *cached;
   }
 
-  TextTex* text(const std::string& font, int px, const std::string& line) {
-    std::string key = font + '\x1f' + std::to_string(px) + '\x1f' + line;
-    TextTex* cached = texts.find(key);
-    if (!cached) {
+  // A line is rendered white and coloured as it is drawn, unless it holds colour
+  // glyphs: it is then rendered in its text colour (one texture a colour), so that
+  // the emoji keep theirs. The white entry of such a line holds no texture, only
+  // that mark, so an ordinary line costs no more than a look-up.
+  TextTex* text(const std::string& font, int px, const std::string& line, Color colour) {
+    const std::string key = font + '\x1f' + std::to_string(px) + '\x1f' + line;
+    auto make = [&](const std::string& k, bool coloured) -> TextTex& {
       TextTex t;
-      if (SDL_Surface* surf = renderTextLine(font, px, line)) {
+      t.coloured = coloured;
+      const SDL_Color ink = coloured ? SDL_Color{colour.r, colour.g, colour.b, 255} : SDL_Color{255, 255, 255, 255};
+      if (SDL_Surface* surf = renderTextLine(font, px, line, ink)) {
         t.tex = SDL_CreateTextureFromSurface(sdl, surf);
         t.w = surf->w;
         t.h = surf->h;
@@ -249,9 +255,26 @@ struct Renderer::Impl {
         SDL_FreeSurface(surf);
         if (t.tex) SDL_SetTextureBlendMode(t.tex, SDL_BLENDMODE_BLEND);
       }
-      cached = &texts.insert(key, t);
+      return texts.insert(k, t);
+    };
+    TextTex* cached = texts.find(key);
+    if (!cached) {
+      if (hasColourGlyphs(font, px, line)) {
+        TextTex mark;
+        mark.coloured = true;
+        cached = &texts.insert(key, mark);
+      } else {
+        cached = &make(key, false);
+      }
     }
     cached->lastUsed = framesDrawn;
+    if (cached->coloured) {
+      const std::string inColour =
+          key + '\x1f' + std::to_string(colour.r) + ',' + std::to_string(colour.g) + ',' + std::to_string(colour.b);
+      cached = texts.find(inColour);
+      if (!cached) cached = &make(inColour, true);
+      cached->lastUsed = framesDrawn;
+    }
     return cached->tex ? cached : nullptr;
   }
 
@@ -504,7 +527,7 @@ struct Renderer::Impl {
       // A box of fixed height shows the lines that fit (always the first).
       if (o.boxHeight > 0 && i > 0 && (i + 1) * lineH > o.boxHeight + 0.5f) break;
       if (lines[i].empty()) continue;
-      TextTex* t = text(o.font, px, lines[i]);
+      TextTex* t = text(o.font, px, lines[i], o.fill);
       if (!t) continue;
       float w = t->w / perUnit, h = t->h / perUnit;
       float left = o.align == TextAlign::Left     ? r.x
@@ -517,7 +540,8 @@ struct Renderer::Impl {
 
   void drawText(const TextObject& o, const Affine& m, float alpha) {
     for (const PlacedLine& line : placeText(o, m))
-      drawTexture(line.tex->tex, SDL_Rect{0, 0, line.tex->w, line.tex->h}, line.box, m, o.fill, alpha);
+      drawTexture(line.tex->tex, SDL_Rect{0, 0, line.tex->w, line.tex->h}, line.box, m,
+                  line.tex->coloured ? Color{255, 255, 255, o.fill.a} : o.fill, alpha);
   }
 
   // --- clipping ---

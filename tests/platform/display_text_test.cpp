@@ -67,6 +67,54 @@ TEST_F(TextTest, JapaneseInALineKeepsItsBaseline) {
   EXPECT_EQ(baselineOfH("Hレース"), latin);
 }
 
+// A player's name may hold an emoji: it comes from the colour-emoji face, whose
+// pictures have one size only, so it must be scaled to the line and keep its colours
+// in a black name, not show as a missing-glyph box or a picture several lines tall.
+TEST_F(TextTest, AnEmojiInANameDrawsInColourAtTheLinesSize) {
+  const std::string smile = "\xF0\x9F\x98\x80";  // U+1F600
+  for (const char* font : {kFont, "CenturyGothic-Bold"}) EXPECT_TRUE(pf::canShowText(font, "Ann " + smile)) << font;
+  // About one em wide at any size, as a letter is.
+  const float at20 = pf::measureTextWidth(kFont, 20, smile);
+  EXPECT_GT(at20, 16);
+  EXPECT_LT(at20, 32);
+  EXPECT_NEAR(pf::measureTextWidth(kFont, 40, smile), 2 * at20, 2);
+  // No taller than a line of letters.
+  SDL_Surface* letters = pf::renderTextLine(kFont, 40, "Ann");
+  SDL_Surface* withEmoji = pf::renderTextLine(kFont, 40, "Ann " + smile);
+  ASSERT_TRUE(letters && withEmoji);
+  EXPECT_LE(withEmoji->h, letters->h + 4);
+  SDL_FreeSurface(letters);
+  SDL_FreeSurface(withEmoji);
+
+  // Drawn black on white: the letters black, the face in its own yellow.
+  pf::SoftwareCanvas canvas(320, 480, true);
+  auto paper = pf::newRect(nullptr, 0, 0, 320, 480);
+  paper->setFillColor(255, 255, 255);
+  auto name = pf::newText(nullptr, "Ann " + smile, 20, 100, kFont, 20);
+  name->anchorX = name->anchorY = 0;
+  name->x = 20, name->y = 100;
+  name->setFillColor(0, 0, 0);
+  canvas.renderer().drawStage();
+  int yellow = 0, black = 0;
+  for (int y = 100; y < 100 + 30; ++y)
+    for (int x = 20; x < 20 + int(name->measuredWidth()) + 2; ++x) {
+      const pf::Color c = canvas.pixel(x, y);
+      yellow += c.r > 200 && c.g > 150 && c.b < 110;
+      black += c.r < 60 && c.g < 60 && c.b < 60;
+    }
+  EXPECT_GT(yellow, 40);
+  EXPECT_GT(black, 40);
+  // The same line in white draws from a texture of its own: its letters white.
+  name->setFillColor(255, 255, 255);
+  paper->setFillColor(0, 0, 0);
+  canvas.renderer().drawStage();
+  EXPECT_EQ(canvas.pixel(20 + 2, 100 + 2).r, 0);  // the paper shows beside the "A"
+  int white = 0;
+  for (int y = 100; y < 130; ++y)
+    for (int x = 20; x < 60; ++x) white += canvas.pixel(x, y).b > 200 && canvas.pixel(x, y).r > 200;
+  EXPECT_GT(white, 20);
+}
+
 TEST_F(TextTest, WrappingKeepsEveryLineInsideItsBox) {
   const std::string text = "The safety car leaves the track at the end of this lap; Donaudampfschifffahrtsgesellschaft.";
   struct Case {
