@@ -236,22 +236,25 @@ void buildMoneyAndUpgrades(MainMenuRecord& m, pf::Group* g, float y0) {
   y += 42;
 
   m.Upgrades = List1<UpgradeBarRecord>(4);
-  for (int i = 1; i <= 4; ++i, y += 30) {
+  // Each bar has room under its label for a byline of two lines.
+  constexpr float kBarH = 36;
+  for (int i = 1; i <= 4; ++i, y += kBarH + 4) {
     UpgradeBarRecord& bar = m.Upgrades[i];
     bar.ID = i;
     bar.TypeString = getText(upgradeNameKey(i));
     bar.InnovationLevelReq = upgradeLevelNeeded(i);
     bar.BasePrice = upgradeBasePrice(i);
-    bar.BgRect = pf::newRect(g, rx, y, kColumnWidth, 26);
+    bar.BgRect = pf::newRect(g, rx, y, kColumnWidth, kBarH);
     bar.BgRect->name = "UpgradeBar" + std::to_string(i);
     bar.BgRect->setFillColor(225, 225, 225);
     onRelease(bar.BgRect.get(), [i] { openUpgradeOffer(i); });
-    bar.ScaleRect = pf::newRect(g, rx, y, kColumnWidth, 26);
+    bar.ScaleRect = pf::newRect(g, rx, y, kColumnWidth, kBarH);
     setFill(bar.ScaleRect, {120, 200, 120, 255});
     bar.LabelTxt = menuText(g, bar.TypeString, rx + 5, y + 2, font.bold, 11);
     bar.LabelByline = menuText(g, "", rx + 5, y + 15, font.normal, 8, kColumnWidth - 32);
-    bar.ButtonImg = pf::newImage(g, "images/upgradeButton.png", rx + kColumnWidth - 25, y + 2, 22, 22);
-    bar.ButtonImgGrey = pf::newImage(g, "images/upgradeButton-grey.png", rx + kColumnWidth - 25, y + 2, 22, 22);
+    bar.ButtonImg = pf::newImage(g, "images/upgradeButton.png", rx + kColumnWidth - 25, y + (kBarH - 22) / 2, 22, 22);
+    bar.ButtonImgGrey =
+        pf::newImage(g, "images/upgradeButton-grey.png", rx + kColumnWidth - 25, y + (kBarH - 22) / 2, 22, 22);
   }
   y += 4;
   auto fuel = pf::newRect(g, rx, y, kColumnWidth, 36);

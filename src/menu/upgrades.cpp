@@ -19,7 +19,7 @@ namespace kv {
 
 namespace {
 
-constexpr float kBylineSize = 8;  // the upgrade bars' second line
+constexpr float kBylineSize = 8, kBylineWidth = 98;  // the upgrade bars' lines under their labels
 constexpr float kEngineerLabelSize = 12;
 
 struct UpgradeKind {
@@ -82,15 +82,12 @@ bool updateUpgrades() {
     setVisible(bar.ButtonImg, value == 0);
     if (bar.InnovationLevelReq > thePlayer.EngineerLevel) {
       const std::string need = std::to_string(bar.InnovationLevelReq);
-      if (auto* byline = bar.LabelByline.get()) {
-        // One line: the bar has room for no second one.
-        byline->size = kBylineSize;
-        pf::fitText(*byline,
+      // Two lines at most under the label, smaller where a translation needs it.
+      setShrunkText(bar.LabelByline,
                     thePlayer.Language == "jp"
                         ? getText("MainMenu:35") + need
                         : getText("MainMenu:35") + " " + need + " " + lower(getText("MenuDialog:18")),
-                    byline->boxWidth, 6.5f);
-      }
+                    kBylineWidth, 2, kBylineSize, 6.5f);
       setVisible(bar.ButtonImgGrey, true);
     } else {
       setText(bar.LabelByline, "");
