@@ -1,4 +1,4 @@
-// Qualifying headless: the first opening of a session (the screen, 79 planned runs
+// Qualifying headless: the first opening of a session (the screen, 73 planned runs
 // computed and stored, 280 tyre sets allocated), resuming a stored session in Q3
 // (every run rebuilt from the database and the passed stages replayed), and a whole
 // session at the top clock speed through the frame tick, with the heap allocations
@@ -26,6 +26,8 @@ benchworld::GameWorld& world() {
 }
 
 // A new year-3 season with the player in team 6: its first race has no session yet.
+// That race is on circuit 1, whose plans are 75 runs (79 are those of circuits 3 to
+// 19); the two of the player's own seat are left out, so 73 are driven.
 void newSeason() {
   const int teamID = kv::theTeamsByNum[kYear][6].ID;
   kv::theSeason.Salary = 190000;
