@@ -24,6 +24,7 @@
 #include "layout_world.h"
 #include "radio_messages.h"
 #include "race/flags.h"
+#include "race/frame_tick.h"
 #include "race/headless_race.h"
 #include "race/qualifying.h"
 #include "race/race_setup.h"
@@ -114,6 +115,28 @@ void seasonMenuAtRest() {
 void seasonMenuTapping(const std::string& control) {
   seasonMenu();
   ASSERT_TRUE(tap(control));
+}
+
+// The season menu's mailbox with a car under the message: the summary after the last
+// race, with the player's team's car.
+void seasonSummary() {
+  signWithTeam();
+  theSeason.Points = 188, theSeason.TwentyCount = 19, theSeason.TenCount = 14, theSeason.PodiumCount = 7,
+  theSeason.WinCount = 3;
+  thePlayer.NewMessageString = seasonSummaryText();
+  thePlayer.NewMessageCarIndex = theTeams[theSeason.YearID][theSeason.TeamID].ImageIndex;
+  myGameStatus = gameStatusMainMenu;
+  showMainMenu();
+  frames(2);
+}
+
+// A constructors' row opens its team's upgrades with its car.
+void teamInfo() {
+  seasonMenu();
+  const ChampsRow& row = objMainMenu.WorldChampsDisplayManu[1];
+  thePlayer.NewMessageCarIndex = theTeams[theSeason.YearID][row.TeamID].ImageIndex;
+  showMenuDialog(menuDialogTypeInfo, row.teamInfoTitle + row.teamInfoString, 0);
+  frames(2);
 }
 
 void settingsForm() {
@@ -324,6 +347,8 @@ const ScreenEntry kScreens[] = {
     {"UpgradeLocked", [] { seasonMenuTapping("UpgradeBar4"); }},
     {"FuelOffer", [] { seasonMenuTapping("FuelBoostButton"); }},
     {"BuxTrade", [] { seasonMenuTapping("BuxTradeButton"); }},
+    {"SeasonSummary", seasonSummary},
+    {"TeamInfo", teamInfo},
     {"SettingsForm", settingsForm},
     {"NameEditor", nameEditor},
     {"SwapPicker", swapPicker},
