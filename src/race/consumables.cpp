@@ -11,6 +11,7 @@
 #include "race/radio.h"
 #include "race/standings.h"
 #include "race/widget_access.h"
+#include "screen/screen_services.h"
 #include "shell/constants.h"
 #include "shell/game_state.h"
 #include "shell/season_record.h"
@@ -204,7 +205,7 @@ bool updateWeather(int lap) {
   if (!w.LapForecast.has(lap)) return true;
   w.CurrentType = w.LapForecast[lap];
   setSequenceOf(w.Sprite, std::to_string(w.CurrentType));
-  if (w.Type.has(w.CurrentType)) setTextOf(w.DisplayTxt, w.Type[w.CurrentType].DisplayTxt);
+  if (w.Type.has(w.CurrentType)) showWeatherName(w, w.Type[w.CurrentType].DisplayTxt);
   if (w.CurrentType >= 5 && !w.WetRaceDeclared) {
     if (objRace.Turn.NewMessageRank < 80 && lap > 1) proposeRadio(raceText("Race:28"), 80, RadioAccept::RankTest);
     w.WetRaceDeclared = true;

@@ -108,6 +108,8 @@ struct WeatherBox {
   List1<int> LapForecast;        // 1..laps
   pf::Ref<pf::SpriteObject> Sprite;
   pf::Ref<pf::TextObject> DisplayTxt;
+  pf::Ref<pf::RectObject> NamePlate;  // the band under a name wider than the circle
+  float NameCircleWidth = 0;          // the circle's width at the name
 };
 
 struct TyreBox {

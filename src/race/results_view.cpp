@@ -102,13 +102,17 @@ bool buildRaceResultsPodium(pf::Group& group, SimulatorMessageDialog& d) {
     float x, drop;  // the stand's centre, and how much lower its top is than the winner's
   };
   const Place places[3] = {{cx, 0}, {cx - kSpacing, 15}, {cx + kSpacing, 25}};
-  const char* stands[3] = {"images/results/PodiumStand1st.png", "images/results/PodiumStand2nd.png",
-                           "images/results/PodiumStand3rd.png"};
+  const char* standPictures[3] = {"images/results/PodiumStand1st.png", "images/results/PodiumStand2nd.png",
+                                  "images/results/PodiumStand3rd.png"};
+  // Every stand stands on the floor: a lower place's stand reaches into it by its
+  // drop, where the floor hides its foot, rather than hang below the card.
+  auto stands = pf::newGroup(g);
+  stands->clip = pf::Box{virtualZeroX, virtualZeroY, virtualWidth, floor - virtualZeroY};
   for (int k = 0; k < 3 && k < objRace.Standings.size(); ++k) {
     const TeamRecord& team = teamOfCar(objRace.Standings[k + 1]);
     const Place& p = places[k];
     const float standTop = floor - kStandH + p.drop;
-    pf::newImage(g, stands[k], p.x - kStandW / 2, standTop, kStandW, kStandH);
+    pf::newImage(stands.get(), standPictures[k], p.x - kStandW / 2, standTop, kStandW, kStandH);
     pf::newImage(g, "images/cars/Car" + std::to_string(team.ImageIndex) + "-3DXL.png", p.x - kCarW / 2,
                  standTop - kCarH + 8, kCarW, kCarH);  // the picture's wheels sit above its bottom edge
   }

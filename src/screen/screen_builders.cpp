@@ -39,7 +39,6 @@ pf::Ref<pf::ImageObject> fullScreenPicture(pf::Group* g, const std::string& base
   return centredImage(g, base + "Wide.png", v.centreX(), v.centreY(), 360, v.height);
 }
 
-constexpr pf::Color kBoxRed{200, 30, 36, 255};
 
 }  // namespace
 

@@ -37,6 +37,8 @@ bool buildSimulatorSpeedControl(RaceSimulatorRecord& rec, pf::Group& group, floa
 bool stepSpeedControl(RaceSimulatorRecord& rec);
 bool buildSimulatorLapBox(pf::Group& group, RaceSimulatorRecord& rec, float x, float y, float w, float h);
 SheetInfo buildSimulatorWeatherBox(pf::Group& group, RaceSimulatorRecord& rec, float x, float y, float w, float h);
+// Shows a weather's name under the icon, on a band where it is wider than the box.
+void showWeatherName(WeatherBox& box, const std::string& name);
 bool buildSimulatorFuelBoxNew(pf::Group& group, RaceSimulatorRecord& rec, float x, float y, float size, int type);
 SheetInfo buildSimulatorBlueDialSpriteSheet(RaceSimulatorRecord& rec);
 bool buildSimulatorDriverAgroBox(pf::Group& group, RaceSimulatorRecord& rec, float x, float y, const SheetInfo& dial);

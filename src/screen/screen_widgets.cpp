@@ -1,6 +1,9 @@
 #include "screen/screen_widgets.h"
 
+#include <cmath>
+
 #include "platform/audio.h"
+#include "platform/text_fit.h"
 #include "screen/screen_services.h"
 #include "shell/career_records.h"
 #include "shell/constants.h"
@@ -71,10 +74,42 @@ pf::Ref<pf::DisplayObject> buildCircle(pf::Group& g, float x, float y, float w, 
   return touch;
 }
 
+namespace {
+// The boxes stand a third of the column apart, 77 on the narrowest screen.
+constexpr float kCaptionSize = 10, kCaptionFloor = 8, kCaptionRoom = 72;
+}  // namespace
+
+CircleCaption circleCaption(pf::Group& g, float x, float y, float cy, float radius, const std::string& text,
+                            pf::Color fill) {
+  CircleCaption c;
+  c.plate = pf::newRoundedRect(&g, x - 20, y - 7, 40, 14, 4);
+  c.plate->setFillColor(fill.r, fill.g, fill.b);
+  c.plate->isVisible = false;
+  c.text = centredText(&g, "", x, y, font.normal, kCaptionSize, {255, 255, 255, 255});
+  // The glyphs reach about half the size either side of the caption's middle; the
+  // circle's outline takes 2 of its edge.
+  const float reach = std::abs(y - cy) + kCaptionSize / 2, inner = radius - 2;
+  c.circleWidth = reach < inner ? 2 * std::sqrt(inner * inner - reach * reach) : 0;
+  setCircleCaption(c, text);
+  return c;
+}
+
+void setCircleCaption(const CircleCaption& c, const std::string& text) {
+  auto* t = c.text.get();
+  if (!t) return;
+  t->size = kCaptionSize;
+  pf::fitText(*t, text, kCaptionRoom, kCaptionFloor);
+  if (auto* plate = c.plate.get()) {
+    const float w = t->measuredWidth();
+    plate->width = w + 8;
+    plate->isVisible = w > c.circleWidth - 4;
+  }
+}
+
 pf::Ref<pf::TextObject> buildCircularBox(pf::Group& g, float x, float y, float w, float h, const std::string& caption,
                                          const std::string& value, pf::Color fill, pf::Ref<pf::DisplayObject>* area) {
   auto touch = buildCircle(g, x, y, w, h, fill);
-  centredText(&g, caption, x, y + h / 4, font.normal, 10, {255, 255, 255, 255});
+  circleCaption(g, x, y + h / 4, y, h / 2, caption, fill);
   auto valueText = centredText(&g, value, x, y - h / 10, font.bold, 18, {255, 255, 255, 255});
   if (area) *area = touch;
   return valueText;

@@ -46,6 +46,9 @@ void onRelease(pf::DisplayObject* obj, std::function<void()> action);
 // Takes every touch and tap that reaches it, so nothing beneath can be used.
 void swallowTouches(pf::DisplayObject* obj);
 
+// The red of the circular boxes and the title bar.
+inline constexpr pf::Color kBoxRed{200, 30, 36, 255};
+
 // The circle of a circular box on its touchable invisible w x h area; returns the area.
 pf::Ref<pf::DisplayObject> buildCircle(pf::Group& g, float x, float y, float w, float h, pf::Color fill);
 // A circular box (position, lap, weather): a touchable invisible w x h area centred
@@ -54,6 +57,20 @@ pf::Ref<pf::DisplayObject> buildCircle(pf::Group& g, float x, float y, float w, 
 pf::Ref<pf::TextObject> buildCircularBox(pf::Group& g, float x, float y, float w, float h, const std::string& caption,
                                          const std::string& value, pf::Color fill,
                                          pf::Ref<pf::DisplayObject>* area = nullptr);
+
+// A caption under a circular box's centre (its caption or the weather's name) on a
+// band of the box's colour, shown where the text is wider than the circle at its
+// height: white never stands on the light background beside the circle.
+struct CircleCaption {
+  pf::Ref<pf::RectObject> plate;
+  pf::Ref<pf::TextObject> text;
+  float circleWidth = 0;  // the circle's width where the caption's glyphs reach
+};
+// The caption centred on (x, y), under the centre of a circle of that radius at (x, cy).
+CircleCaption circleCaption(pf::Group& g, float x, float y, float cy, float radius, const std::string& text,
+                            pf::Color fill);
+// Sets the caption's text, fitted to the room between two boxes, and its band.
+void setCircleCaption(const CircleCaption& c, const std::string& text);
 
 // One-frame sequences named "1".."count", or by the given names in frame order.
 std::vector<pf::SpriteSequence> numberedSequences(int count);

@@ -9,6 +9,10 @@
 
 namespace kv {
 
+void showWeatherName(WeatherBox& box, const std::string& name) {
+  setCircleCaption({box.NamePlate, box.DisplayTxt, box.NameCircleWidth}, name);
+}
+
 SheetInfo buildSimulatorWeatherBox(pf::Group& group, RaceSimulatorRecord& rec, float x, float y, float w, float h) {
   WeatherBox& wb = rec.Weather;
   wb.WetRaceDeclared = false;
@@ -21,10 +25,13 @@ SheetInfo buildSimulatorWeatherBox(pf::Group& group, RaceSimulatorRecord& rec, f
     wb.Type.push_back(std::move(t));
   }
   SheetInfo icons{pf::newImageSheet("images/WeatherSS.png", 52, 52, kWeatherTypes, 3), numberedSequences(kWeatherTypes)};
-  rec.WeatherArea = buildCircle(group, x, y, w, h, {200, 30, 36, 255});
+  rec.WeatherArea = buildCircle(group, x, y, w, h, kBoxRed);
   wb.Sprite = sheetSprite(&group, icons, x, y - 5);
   wb.Sprite->xScale = wb.Sprite->yScale = 0.75f;
-  wb.DisplayTxt = centredText(&group, "XXX", x, y + 12 + 5, font.normal, 10, {255, 255, 255, 255});
+  const CircleCaption name = circleCaption(group, x, y + 12 + 5, y, h / 2, "XXX", kBoxRed);
+  wb.DisplayTxt = name.text;
+  wb.NamePlate = name.plate;
+  wb.NameCircleWidth = name.circleWidth;
   // The forecast answers at any time the screen takes touches.
   onRelease(rec.WeatherArea.get(), [&rec] { showEvent(eventTypeWeatherForecast, rec); });
   return icons;

@@ -3,7 +3,10 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "../support/sign_player.h"
+#include "layout_world.h"
 #include "race/race_setup.h"
 #include "shell/season_record.h"
 
@@ -14,5 +17,17 @@ inline void showSecondRace() {
   kv::theSeason.RaceIndex = 2;
   ASSERT_TRUE(kv::showRace(2));
 }
+
+class RaceOnShow : public LayoutWorld {
+ protected:
+  // A fresh world in this shape and language, with the race screen shown.
+  void showRaceIn(const Shape& shape, const std::string& language) {
+    clearWorld();
+    freshWorld();
+    useShape(shape);
+    useLanguage(language);
+    showSecondRace();
+  }
+};
 
 }  // namespace layout

@@ -2,7 +2,6 @@
 // composes, with the longest names, in every language and on every screen shape,
 // stand whole on the strip and on the screen, at a size still easy to read.
 #include "events/event_services.h"
-#include "layout_world.h"
 #include "race/headless_race.h"
 #include "race_on_show.h"
 #include "radio_messages.h"
@@ -12,16 +11,12 @@ using namespace kv;
 
 namespace {
 
-class RadioStrip : public layout::LayoutWorld {};
+class RadioStrip : public layout::RaceOnShow {};
 
 TEST_F(RadioStrip, TheLongestMessagesStandWholeOnTheStripAndTheScreen) {
   for (const layout::Shape& shape : layout::kShapes) {
     for (const std::string& language : ovDictionary.languageCodes()) {
-      clearWorld();
-      freshWorld();
-      useShape(shape);
-      useLanguage(language);
-      layout::showSecondRace();
+      showRaceIn(shape, language);
       if (HasFatalFailure()) return;
       for (int i = 0; i < 101; ++i) runFrame();
       ASSERT_TRUE(startRace());

@@ -394,6 +394,8 @@ const ScreenEntry kScreens[] = {
     {"ResultsGrid", [] {
        results(true);
        dismissPodium();
+       // Look once the podium has faded out and the list in.
+       ASSERT_TRUE(runFramesUntil([] { return !objRace.MenuMessageDialog.RaceResultsPodiumGroup->isVisible; }, 60));
        frames(2);
      }},
     {"ResultsNoPodium", [] { results(false); }},
