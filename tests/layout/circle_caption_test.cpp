@@ -41,24 +41,19 @@ class CircleCaptions : public layout::RaceOnShow {
 };
 
 TEST_F(CircleCaptions, StandOnTheirCircleOrABandInEveryLanguage) {
-  for (const layout::Shape& shape : layout::kShapes) {
-    for (const std::string& language : ovDictionary.languageCodes()) {
-      SCOPED_TRACE(language + " / " + shape.name);
-      showRaceIn(shape, language);
-      if (HasFatalFailure()) return;
-      for (const auto& [key, area] : {std::pair{"Race:03", objRace.PositionArea.get()}, {"Race:01", objRace.LapArea.get()}}) {
-        const pf::TextObject* caption = textReading(getText(key));
-        ASSERT_NE(caption, nullptr) << key << " is not shown whole";
-        expectOnRed(*caption, *area);
-      }
-      WeatherBox& weather = objRace.Weather;
-      for (int w = 1; w <= weather.Type.size(); ++w) {
-        showWeatherName(weather, weather.Type[w].DisplayTxt);
-        EXPECT_EQ(weather.DisplayTxt->text(), weather.Type[w].DisplayTxt) << "cut";
-        expectOnRed(*weather.DisplayTxt.get(), *objRace.WeatherArea.get());
-      }
+  inEveryShapeAndLanguage([&] {
+    for (const auto& [key, area] : {std::pair{"Race:03", objRace.PositionArea.get()}, {"Race:01", objRace.LapArea.get()}}) {
+      const pf::TextObject* caption = textReading(getText(key));
+      ASSERT_NE(caption, nullptr) << key << " is not shown whole";
+      expectOnRed(*caption, *area);
     }
-  }
+    WeatherBox& weather = objRace.Weather;
+    for (int w = 1; w <= weather.Type.size(); ++w) {
+      showWeatherName(weather, weather.Type[w].DisplayTxt);
+      EXPECT_EQ(weather.DisplayTxt->text(), weather.Type[w].DisplayTxt) << "cut";
+      expectOnRed(*weather.DisplayTxt.get(), *objRace.WeatherArea.get());
+    }
+  });
 }
 
 }  // namespace

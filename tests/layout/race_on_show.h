@@ -8,6 +8,7 @@
 #include "../support/sign_player.h"
 #include "layout_world.h"
 #include "race/race_setup.h"
+#include "shell/dictionary.h"
 #include "shell/season_record.h"
 
 namespace layout {
@@ -27,6 +28,19 @@ class RaceOnShow : public LayoutWorld {
     useShape(shape);
     useLanguage(language);
     showSecondRace();
+  }
+  // Runs check with the race screen shown in every shape and language, in turn.
+  template <class Check>
+  void inEveryShapeAndLanguage(Check check) {
+    for (const Shape& shape : kShapes) {
+      for (const std::string& language : kv::ovDictionary.languageCodes()) {
+        SCOPED_TRACE(language + " / " + shape.name);
+        showRaceIn(shape, language);
+        if (HasFatalFailure()) return;
+        check();
+        if (HasFatalFailure()) return;
+      }
+    }
   }
 };
 

@@ -14,32 +14,28 @@ namespace {
 class RadioStrip : public layout::RaceOnShow {};
 
 TEST_F(RadioStrip, TheLongestMessagesStandWholeOnTheStripAndTheScreen) {
-  for (const layout::Shape& shape : layout::kShapes) {
-    for (const std::string& language : ovDictionary.languageCodes()) {
-      showRaceIn(shape, language);
-      if (HasFatalFailure()) return;
-      for (int i = 0; i < 101; ++i) runFrame();
-      ASSERT_TRUE(startRace());
-      hideEvent(objRace);
-      pf::TextObject& text = *objRace.Turn.DisplayTxt.get();
-      const float bottom = virtualZeroY + virtualHeight - virtualBottomInset;
-      for (const std::string& message : layout::longestRadioMessages()) {
-        SCOPED_TRACE(language + " / " + shape.name + ": " + message);
-        showRadioText(objRace.Turn, message);
-        text.x = objRace.Turn.HomeX;
-        EXPECT_EQ(text.text(), message);
-        EXPECT_GE(text.size, 10);
-        const float lineH = pf::textMeasurer().lineHeight(text.font, text.size);
-        EXPECT_LE(float(text.lines().size()) * lineH, text.boxHeight) << "lines cut by the box";
-        const pf::Box ink = pf::textInkBounds(text);
-        EXPECT_LE(ink.y + ink.h, bottom) << "runs off the bottom of the screen";
-        pf::LayoutCheckOptions options;
-        options.screen = {virtualZeroX, virtualZeroY, virtualWidth, virtualHeight};
-        for (const pf::LayoutIssue& issue : pf::checkLayout(pf::stage(), options))
-          EXPECT_EQ(issue.object.find("RadioText"), std::string::npos) << issue.describe();
-      }
+  inEveryShapeAndLanguage([&] {
+    for (int i = 0; i < 101; ++i) runFrame();
+    ASSERT_TRUE(startRace());
+    hideEvent(objRace);
+    pf::TextObject& text = *objRace.Turn.DisplayTxt.get();
+    const float bottom = virtualZeroY + virtualHeight - virtualBottomInset;
+    for (const std::string& message : layout::longestRadioMessages()) {
+      SCOPED_TRACE(message);
+      showRadioText(objRace.Turn, message);
+      text.x = objRace.Turn.HomeX;
+      EXPECT_EQ(text.text(), message);
+      EXPECT_GE(text.size, 10);
+      const float lineH = pf::textMeasurer().lineHeight(text.font, text.size);
+      EXPECT_LE(float(text.lines().size()) * lineH, text.boxHeight) << "lines cut by the box";
+      const pf::Box ink = pf::textInkBounds(text);
+      EXPECT_LE(ink.y + ink.h, bottom) << "runs off the bottom of the screen";
+      pf::LayoutCheckOptions options;
+      options.screen = {virtualZeroX, virtualZeroY, virtualWidth, virtualHeight};
+      for (const pf::LayoutIssue& issue : pf::checkLayout(pf::stage(), options))
+        EXPECT_EQ(issue.object.find("RadioText"), std::string::npos) << issue.describe();
     }
-  }
+  });
 }
 
 // A short message after a long one is shown at the strip's own size again.

@@ -374,7 +374,19 @@ const ScreenEntry kScreens[] = {
     {"DialogQualQuit", [] { screenDialog(raceDialogTypeQualQuit, "Race:47"); }},
     {"EventTyreChoice", [] { raceEvent(eventTypeTyre); }},
     {"EventStartLights", [] { raceEvent(eventTypeStart); }},
+    {"EventStartLightsResult", [] {
+       raceEvent(eventTypeStart);
+       frames(400);  // the lights are out and the pedal was never pressed: the result shows
+     }},
     {"EventPitStop", [] { raceEvent(eventTypePitStop); }},
+    {"EventPitStopPlaying", [] {
+       raceEvent(eventTypePitStop);
+       frames(230);  // the countdown is over: the crew waits at the wheels
+     }},
+    {"EventPitStopResult", [] {
+       raceEvent(eventTypePitStop);
+       frames(700);  // the time is up: the result shows
+     }},
     {"EventPitLimiter", [] { raceEvent(eventTypePitLimiter); }},
     {"EventAvoid", [] { raceEvent(eventTypeAvoid); }},
     {"EventTeamOrders", [] { raceEvent(eventTypeOrders); }},
