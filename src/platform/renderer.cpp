@@ -22,6 +22,7 @@
 #include "platform/log.h"
 #include "platform/renderer_damage.h"
 #include "platform/renderer_shapes.h"
+#include "platform/renderer_direct.h"
 #include "platform/texture_cache.h"
 
 namespace pf {
@@ -128,6 +129,8 @@ struct Renderer::Impl {
   struct ImageTex : CachedTexture {
     int w = 0, h = 0, factor = 1;
     bool opaque = false;  // every pixel fully opaque: drawn upright at full alpha it needs no blending
+    bool readable = false;           // its pixels can be read back (turned straight into the output)
+    std::vector<uint32_t> premul;    // made when first drawn turned
   };
   TextureCache<ImageTex> images{{kPictureBytes}};  // by resource name and density bucket
   struct TextTex : CachedTexture {
@@ -157,6 +160,8 @@ struct Renderer::Impl {
     keepTurned = r && SDL_GetRendererInfo(r, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) &&
                  (info.flags & SDL_RENDERER_TARGETTEXTURE);
     if (direct && direct->format->format == SDL_PIXELFORMAT_ARGB8888) target = direct;
+    // Our own picture turns pictures itself (as fast, and on the same pixels every time).
+    if (target) keepTurned = false;
   }
 
   // One line per fault for the whole run, however many renderers meet it.
@@ -223,6 +228,7 @@ struct Renderer::Impl {
         // twice at most while it loads.
         t.opaque = isOpaque(surf);
         t.tex = SDL_CreateTextureFromSurface(sdl, surf);
+        if (t.tex && target) makeReadable(t, surf);
         t.w = surf->w;
         t.h = surf->h;
         t.bytes = size_t(t.w) * size_t(t.h) * 4;
@@ -235,6 +241,49 @@ struct Renderer::Impl {
     }
     cached->lastUsed = framesDrawn;
     return *cached;
+  }
+
+  // Swaps a picture's texture for one of the same pixel format whose pixels can be
+  // read back (a software renderer lends them without a copy), so it can be turned
+  // straight into the output. Upright drawing stays exactly as it was.
+  void makeReadable(ImageTex& t, SDL_Surface* surf) {
+    Uint32 format = 0;
+    if (SDL_QueryTexture(t.tex, &format, nullptr, nullptr, nullptr) != 0) return;
+    const bool alpha = format == SDL_PIXELFORMAT_ARGB8888 || format == SDL_PIXELFORMAT_ABGR8888;
+    if (!alpha && format != SDL_PIXELFORMAT_RGB888) return;
+    SDL_Surface* pixels = SDL_ConvertSurfaceFormat(surf, format, 0);
+    SDL_Texture* readable = pixels ? SDL_CreateTexture(sdl, format, SDL_TEXTUREACCESS_STREAMING, surf->w, surf->h) : nullptr;
+    if (readable && SDL_UpdateTexture(readable, nullptr, pixels->pixels, pixels->pitch) == 0) {
+      SDL_DestroyTexture(t.tex);
+      t.tex = readable;
+      t.readable = true;
+    } else if (readable) {
+      SDL_DestroyTexture(readable);
+    }
+    if (pixels) SDL_FreeSurface(pixels);
+  }
+
+  // Draws a readable picture turned, straight into the output picture.
+  bool drawTurnedDirect(ImageTex& picture, const SDL_Rect& src, Point centre, float w, float h, double angle,
+                        bool mirrored, Color mod, Uint8 alphaMod) {
+    if (!target || !picture.readable) return false;
+    if (picture.premul.empty()) {
+      Uint32 format = 0;
+      void* pixels = nullptr;
+      int pitch = 0;
+      if (SDL_QueryTexture(picture.tex, &format, nullptr, nullptr, nullptr) != 0 ||
+          SDL_LockTexture(picture.tex, nullptr, &pixels, &pitch) != 0)
+        return false;
+      picture.premul = direct::premultiplied(static_cast<const uint8_t*>(pixels), pitch, picture.w, picture.h, format);
+      SDL_UnlockTexture(picture.tex);
+      images.setBytes(picture, picture.bytes + picture.premul.size() * sizeof(uint32_t));
+      if (picture.premul.empty()) return false;
+    }
+    // What SDL still holds for the output must land underneath.
+    SDL_RenderFlush(sdl);
+    direct::drawTurned(target, clip.active ? &clip.rect : nullptr, {picture.premul.data(), picture.w, src},
+                     {centre.x, centre.y, w, h, angle, mirrored}, {mod.r, mod.g, mod.b, alphaMod});
+    return true;
   }
 
   // A line is rendered white and coloured as it is drawn, unless it holds colour
@@ -365,27 +414,48 @@ struct Renderer::Impl {
   // mirroring (a skew from scaling a rotated parent is not kept). An opaque picture
   // drawn upright at full alpha and its own size is copied without blending, which
   // the software renderer does several times faster; a tint only multiplies colours.
+  // Where a texture drawn on the local box r under m lands, as SDL is given it.
+  struct Landing {
+    SDL_FRect dst;
+    Point centre;
+    bool upright;  // neither turned nor mirrored
+  };
+  static Landing landing(const Box& r, const Affine& m) {
+    const float sx = std::hypot(m.a, m.b), sy = std::hypot(m.c, m.d);
+    const Point c = m.apply({r.x + r.w / 2, r.y + r.h / 2});
+    const float w = r.w * sx, h = r.h * sy;
+    return {{c.x - w / 2, c.y - h / 2, w, h}, c, std::fabs(m.b) < 1e-6f && std::fabs(m.c) < 1e-6f && m.a > 0 && m.d > 0};
+  }
+  static Uint8 alphaModOf(Color mod, float alpha) {
+    return static_cast<Uint8>(std::clamp(mod.a * alpha, 0.0f, 255.0f) + 0.5f);
+  }
+  // An opaque picture drawn upright at full alpha and its own size is copied without
+  // blending: it overwrites every pixel of its rectangle. Only at its own size: the
+  // software renderer stretches an unblended picture with its slower smooth filter.
+  static bool drawnAsCopy(const ImageTex* picture, const SDL_Rect& src, const Landing& l, Uint8 alphaMod) {
+    return picture && picture->opaque && alphaMod == 255 && l.upright && std::lround(l.dst.w) == src.w &&
+           std::lround(l.dst.h) == src.h;
+  }
+
   void drawTexture(SDL_Texture* tex, const SDL_Rect& src, const Box& r, const Affine& m, Color mod, float alpha,
-                   const ImageTex* picture = nullptr) {
-    const bool opaque = picture && picture->opaque;
-    const auto alphaMod = static_cast<Uint8>(std::clamp(mod.a * alpha, 0.0f, 255.0f) + 0.5f);
+                   ImageTex* picture = nullptr) {
+    const auto alphaMod = alphaModOf(mod, alpha);
     SDL_SetTextureColorMod(tex, mod.r, mod.g, mod.b);
     SDL_SetTextureAlphaMod(tex, alphaMod);
-    float sx = std::hypot(m.a, m.b), sy = std::hypot(m.c, m.d);
-    Point c = m.apply({r.x + r.w / 2, r.y + r.h / 2});
-    float w = r.w * sx, h = r.h * sy;
-    SDL_FRect dst{c.x - w / 2, c.y - h / 2, w, h};
+    const Landing at = landing(r, m);
+    const SDL_FRect dst = at.dst;
+    const float w = dst.w, h = dst.h;
+    const Point c = at.centre;
     bool mirrored = m.a * m.d - m.b * m.c < 0;
-    if (std::fabs(m.b) < 1e-6f && std::fabs(m.c) < 1e-6f && m.a > 0 && m.d > 0) {
-      // Only a copy at the picture's own size: the software renderer stretches an
-      // unblended picture with its slower smooth filter.
-      const bool copy = opaque && alphaMod == 255 && std::lround(w) == src.w && std::lround(h) == src.h;
+    if (at.upright) {
+      const bool copy = drawnAsCopy(picture, src, at, alphaMod);
       SDL_SetTextureBlendMode(tex, copy ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
       SDL_RenderCopyF(sdl, tex, &src, &dst);
       return;
     }
     // Turned pictures have empty corners around them, which only blending leaves out.
     double angle = std::atan2(m.b, m.a) * 180.0 / M_PI;
+    if (picture && drawTurnedDirect(*picture, src, c, w, h, angle, mirrored, mod, alphaMod)) return;
     // Pictures only: a text's texture may be freed and its address reused. And only
     // on whole pixels: a kept turn lands on the pixels a direct one gives only there
     // (a car held still on screen by a following camera sits between pixels).
@@ -840,6 +910,27 @@ struct Renderer::Impl {
     std::swap(target->pixels, layer->pixels);
   }
 
+  // The rectangles that pictures drawn again this frame as copies overwrite whole
+  // (where SDL puts a copy: its float rectangle cut to whole pixels), within their
+  // clip: nothing below them needs restoring there. A track of picture tiles under
+  // a moving camera covers the screen so, every frame.
+  std::vector<SDL_Rect> copiedOver() {
+    std::vector<SDL_Rect> covers;
+    const SDL_Rect output{0, 0, box.pixelWidth, box.pixelHeight};
+    for (size_t i = lastPlan.prefix; i < placed.size(); ++i) {
+      const Placed& p = placed[i];
+      if (!lastPlan.redraw[i] || p.obj->kind() != DisplayObject::Kind::Image) continue;
+      const auto& o = static_cast<const ImageObject&>(*p.obj);
+      ImageTex& t = image(o.path);
+      const Landing at = landing(o.localBounds(), p.m);
+      if (!t.tex || !drawnAsCopy(&t, {0, 0, t.w, t.h}, at, alphaModOf(multiply(o.tint, o.fill), p.alpha))) continue;
+      SDL_Rect r{int(at.dst.x), int(at.dst.y), int(at.dst.w), int(at.dst.h)};
+      if (!SDL_IntersectRect(&r, &output, &r) || (p.clip.active && !SDL_IntersectRect(&r, &p.clip.rect, &r))) continue;
+      covers.push_back(r);
+    }
+    return covers;
+  }
+
   void drawChangedStage() {
     planFrame();
     if (lastPlan.full) {
@@ -863,7 +954,9 @@ struct Renderer::Impl {
       if (lastPlan.rebuildLayer) bringLayerUp();
       if (lastPlan.region.empty()) return;
       SDL_RenderFlush(sdl);
-      for (const SDL_Rect& r : lastPlan.region.rects()) copyPixels(layer, target, r);
+      const std::vector<SDL_Rect> covered = copiedOver();
+      for (const SDL_Rect& r : lastPlan.region.rects())
+        for (const SDL_Rect& piece : damage::outside(r, covered)) copyPixels(layer, target, piece);
       for (size_t i = lastPlan.prefix; i < placed.size(); ++i)
         if (lastPlan.redraw[i]) drawPlaced(placed[i]);
     }

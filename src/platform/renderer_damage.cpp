@@ -10,6 +10,28 @@ namespace {
 constexpr size_t kMaxRects = 32;
 }  // namespace
 
+std::vector<SDL_Rect> outside(const SDL_Rect& r, const std::vector<SDL_Rect>& holes) {
+  std::vector<SDL_Rect> pieces, next;
+  if (r.w > 0 && r.h > 0) pieces.push_back(r);
+  for (const SDL_Rect& hole : holes) {
+    next.clear();
+    for (const SDL_Rect& p : pieces) {
+      SDL_Rect in;
+      if (!SDL_IntersectRect(&p, &hole, &in)) {
+        next.push_back(p);
+        continue;
+      }
+      // Above and below the hole across the whole piece, then left and right of it.
+      if (in.y > p.y) next.push_back({p.x, p.y, p.w, in.y - p.y});
+      if (in.y + in.h < p.y + p.h) next.push_back({p.x, in.y + in.h, p.w, p.y + p.h - in.y - in.h});
+      if (in.x > p.x) next.push_back({p.x, in.y, in.x - p.x, in.h});
+      if (in.x + in.w < p.x + p.w) next.push_back({in.x + in.w, in.y, p.x + p.w - in.x - in.w, in.h});
+    }
+    pieces.swap(next);
+  }
+  return pieces;
+}
+
 void Region::add(const SDL_Rect& r) {
   if (r.w <= 0 || r.h <= 0) return;
   for (const SDL_Rect& have : rects_)

@@ -50,6 +50,9 @@ class Region {
   std::vector<SDL_Rect> rects_;
 };
 
+// The parts of `r` that none of `holes` covers, as boxes that do not overlap.
+std::vector<SDL_Rect> outside(const SDL_Rect& r, const std::vector<SDL_Rect>& holes);
+
 struct Plan {
   bool full = true;            // draw everything: the first objects, save the bottom layer, the rest
   size_t prefix = 0;           // objects in the bottom layer
