@@ -131,16 +131,19 @@ void buildCars(EventRecord& rec, const DrivingSetup& setup) {
   }
 }
 
-void addCarBody(EventRecord&, int type, DrivingCar& car, bool forceDriven) {
+pf::BodyDef dynamicBody(float density, float friction, float bounce, float linearDamping, float angularDamping) {
   pf::BodyDef def;
   def.type = pf::BodyType::Dynamic;
   pf::FixtureDef f;
-  f.density = 0.525f;
-  f.friction = 0.2f;
-  f.bounce = 0.2f;
+  f.density = density, f.friction = friction, f.bounce = bounce;
   def.fixtures = {f};
-  def.angularDamping = 12;
-  def.linearDamping = 0.1f;
+  def.linearDamping = linearDamping, def.angularDamping = angularDamping;
+  return def;
+}
+
+void addCarBody(EventRecord&, int type, DrivingCar& car, bool forceDriven) {
+  // One description for every car, made once: a show only adds bodies.
+  static const pf::BodyDef def = dynamicBody(0.525f, 0.2f, 0.2f, 0.1f, 12);
   car.Body = pf::physics().addBody(car.Sprite, def);
   // The force-driven car keeps its drawn outline but handles as the model's car.
   if (forceDriven) car.Body.setMassData(float(kCarMass), float(kCarInertia));

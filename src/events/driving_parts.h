@@ -74,6 +74,8 @@ float visibleBottom();
 void buildCars(EventRecord& rec, const DrivingSetup& setup);
 void buildDriveControls(EventRecord& rec, int type);
 void buildModeButton(EventRecord& rec);
+// A dynamic body of one fixture covering its object (cars, cones).
+pf::BodyDef dynamicBody(float density, float friction, float bounce, float linearDamping, float angularDamping);
 // The player's car and the traffic get their bodies (and collision listeners).
 void addCarBody(EventRecord& rec, int type, DrivingCar& car, bool forceDriven);
 void resetControls(EventRecord& rec);

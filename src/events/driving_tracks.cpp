@@ -13,24 +13,29 @@
 
 namespace kv {
 
+float visibleBottom() { return virtualZeroY + virtualHeight; }
+
 namespace {
 
 constexpr float kTileW = 360, kTileH = 320;
 constexpr float kHalfCar = 36;
 constexpr float kFinishWidth = 6;
 
-bool isChicaneLike(int type) { return type == eventTypeChicane || type == eventTypeDriverTest; }
+// The race layouts give their start and finish for a screen whose visible bottom
+// is the content's (480). The tiles stand on the visible bottom, so on a taller
+// screen the start and the finish move down with them: the car starts on the
+// road (not in the hairpin's wall) and drives the same stretch on every screen.
+// The test drive keeps its own place (its cones and stages are laid out for it).
+float trackLift(int type) { return type == eventTypeDriverTest ? 0.0f : visibleBottom() - 480; }
 
 }  // namespace
-
-float visibleBottom() { return virtualZeroY + virtualHeight; }
 
 TrackLayout trackLayoutFor(int type, int variant, bool circuit18) {
   TrackLayout t;
   switch (type) {
     case eventTypeChicane:
       if (circuit18) {
-        t = {"images/tracks/18/Track18", 2, 5, 0, false, 75, visibleBottom() - 100, 0, "track18", "track18physics", 1};
+        t = {"images/tracks/18/Track18", 2, 5, 0, false, 75, 480 - 100, 0, "track18", "track18physics", 1};
       } else {
         const bool second = variant == 2;
         t = {"images/tracks/TrackChicane" + std::string(second ? "2" : "1"), 1, 4, 0, true, second ? 210.0f : 150.0f,
@@ -77,11 +82,17 @@ void buildTrack(EventRecord& rec, const DrivingSetup& setup) {
   float x1 = 0, x2 = 320, y = F;
   if (setup.type == eventTypeHairpin) x1 = 440, x2 = 850, y = 280;
   if (setup.type == eventTypePitLimiter) x1 = -320, x2 = 320;
+  y += trackLift(setup.type);
   rec.FinishLine = pf::newLine(track, virtualZeroX + x1, y, virtualZeroX + x2, y);
   rec.FinishLine->strokeWidth = kFinishWidth;
   rec.FinishLine->stroke = {0, 220, 0, 150};
   rec.PhysicsRect = pf::newRect(track, left, top, rec.BgWidth, rec.BgHeight);
   rec.PhysicsRect->isVisible = false;
+  // The walls are made now, with the screen: a show only adds them to the world.
+  rec.TrackBody = {};
+  rec.TrackBody.type = pf::BodyType::Static;
+  if (auto data = physicsData(L.module, L.scale)) rec.TrackBody.fixtures = data->get(L.body);
+  else pf::log("Driving track: no outline module " + L.module);
 }
 
 void buildNightLights(EventRecord& rec, const DrivingSetup& setup) {
@@ -101,20 +112,13 @@ void buildNightLights(EventRecord& rec, const DrivingSetup& setup) {
 
 void showTrack(EventRecord& rec, int type, bool night) {
   const TrackLayout L = trackLayoutFor(type, rec.Variant, rec.Circuit18);
-  if (auto data = physicsData(L.module, L.scale)) {
-    pf::BodyDef def;
-    def.type = pf::BodyType::Static;
-    def.fixtures = data->get(L.body);
-    pf::physics().addBody(rec.PhysicsRect, def);
-  } else {
-    pf::log("Driving track: no outline module " + L.module);
-  }
+  if (!rec.TrackBody.fixtures.empty()) pf::physics().addBody(rec.PhysicsRect, rec.TrackBody);
   for (DrivingTile& tile : rec.DrivingBg) setVisibleOf(tile.ImageLights, night);
   if (rec.Cars.empty()) return;
   DrivingCar& car = rec.Cars[0];
   if (auto* s = car.Sprite.get()) {
     s->x = virtualZeroX + L.carXStart;
-    s->y = L.startY;
+    s->y = L.startY + trackLift(type);
     s->rotation = L.startHeading;
   }
   if (auto* wheel = rec.Wheel.Image.get()) wheel->rotation = L.startHeading;
@@ -156,8 +160,9 @@ void trackStep(EventRecord& rec, int type) {
     car->y = line->y;
     rec.atFinishLine = true;
   }
-  // Camera: the track slides under the fixed controls as the car drives on.
-  const float T = isChicaneLike(type) ? B - rec.StartEndOffset : 480 - rec.StartEndOffset;
+  // Camera: the track slides under the fixed controls as the car drives on, once
+  // the car is StartEndOffset above the visible bottom.
+  const float T = B - rec.StartEndOffset;
   if (car->y <= T) {
     if (rec.OldY == 0) {
       rec.OldY = car->y;

@@ -3,6 +3,7 @@
 #include <box2d/box2d.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <map>
 #include <numbers>
@@ -35,20 +36,22 @@ struct PendingContact {
 
 b2Vec2 toWorld(float x, float y) { return {x / kPhysicsScale, y / kPhysicsScale}; }
 
-// Box2D asserts on polygons that collapse to a line or a point, so they are refused here.
-bool usablePolygon(const std::vector<b2Vec2>& pts) {
-  if (pts.size() < 3 || pts.size() > b2_maxPolygonVertices) return false;
-  std::vector<b2Vec2> p = pts;
-  std::sort(p.begin(), p.end(), [](b2Vec2 a, b2Vec2 b) { return a.x < b.x || (a.x == b.x && a.y < b.y); });
+// Box2D asserts on polygons that collapse to a line or a point, so they are refused
+// here. Bodies are added while a challenge opens, so this works on the stack.
+bool usablePolygon(const b2Vec2* pts, size_t count) {
+  if (count < 3 || count > b2_maxPolygonVertices) return false;
+  std::array<b2Vec2, b2_maxPolygonVertices> p;
+  std::copy(pts, pts + count, p.begin());
+  std::sort(p.begin(), p.begin() + count, [](b2Vec2 a, b2Vec2 b) { return a.x < b.x || (a.x == b.x && a.y < b.y); });
   // Area of the convex hull (monotone chain), which is what Box2D will build.
   auto cross = [](b2Vec2 o, b2Vec2 a, b2Vec2 b) { return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x); };
-  std::vector<b2Vec2> hull(2 * p.size());
+  std::array<b2Vec2, 2 * b2_maxPolygonVertices> hull;
   size_t k = 0;
-  for (size_t i = 0; i < p.size(); ++i) {
+  for (size_t i = 0; i < count; ++i) {
     while (k >= 2 && cross(hull[k - 2], hull[k - 1], p[i]) <= 0) --k;
     hull[k++] = p[i];
   }
-  for (size_t i = p.size() - 1, t = k + 1; i-- > 0;) {
+  for (size_t i = count - 1, t = k + 1; i-- > 0;) {
     while (k >= t && cross(hull[k - 2], hull[k - 1], p[i]) <= 0) --k;
     hull[k++] = p[i];
   }
@@ -70,9 +73,14 @@ struct PhysicsWorld::Impl : public b2ContactListener {
   int64_t nextId = 1;
   std::map<int64_t, BodyRecord> bodies;
   std::unordered_map<const DisplayObject*, int64_t> byObject;
-  // Touching fixture pairs per body pair (lower id first).
-  std::map<std::pair<int64_t, int64_t>, int> touching;
-  std::vector<PendingContact> pending;
+  // Touching fixture pairs per body pair (lower id first). A challenge has a few
+  // contacts at a time: a short list that keeps its room costs nothing per contact.
+  struct Touching {
+    std::pair<int64_t, int64_t> pair;
+    int count;
+  };
+  std::vector<Touching> touching;
+  std::vector<PendingContact> pending, delivering;
 
   BodyRecord* find(int64_t id) {
     auto it = bodies.find(id);
@@ -85,11 +93,12 @@ struct PhysicsWorld::Impl : public b2ContactListener {
     int64_t id[2] = {static_cast<int64_t>(f[0]->GetBody()->GetUserData().pointer),
                      static_cast<int64_t>(f[1]->GetBody()->GetUserData().pointer)};
     int lo = id[0] < id[1] ? 0 : 1;
-    auto key = std::make_pair(id[lo], id[1 - lo]);
-    int& count = touching[key];
-    count += phase == CollisionPhase::Began ? 1 : -1;
+    const auto key = std::make_pair(id[lo], id[1 - lo]);
+    auto it = std::find_if(touching.begin(), touching.end(), [&](const Touching& t) { return t.pair == key; });
+    if (it == touching.end()) it = touching.insert(touching.end(), {key, 0});
+    const int count = it->count += phase == CollisionPhase::Began ? 1 : -1;
     bool report = phase == CollisionPhase::Began ? count == 1 : count <= 0;
-    if (count <= 0) touching.erase(key);
+    if (count <= 0) touching.erase(it);
     if (!report) return;
     PendingContact p{phase, {id[0], id[1]}, {}, {}};
     for (int i = 0; i < 2; ++i) {
@@ -144,9 +153,11 @@ struct PhysicsWorld::Impl : public b2ContactListener {
   }
 
   void deliver() {
-    std::vector<PendingContact> batch;
-    batch.swap(pending);
-    for (const PendingContact& p : batch) {
+    // Listeners may add or remove bodies: the step's contacts are delivered from a
+    // list of their own (both lists keep their room from frame to frame).
+    delivering.clear();
+    delivering.swap(pending);
+    for (const PendingContact& p : delivering) {
       for (int self = 0; self < 2; ++self) {
         BodyRecord* r = find(p.id[self]);
         if (!r || !r->listener) continue;
@@ -230,8 +241,8 @@ Body PhysicsWorld::addBody(const Ref<DisplayObject>& object, const BodyDef& def)
   bd.userData.pointer = static_cast<uintptr_t>(id);
   b2Body* body = impl_->world->CreateBody(&bd);
 
-  std::vector<FixtureDef> fixtures = def.fixtures;
-  if (fixtures.empty()) fixtures.emplace_back();
+  static const std::vector<FixtureDef> kOneDefault(1);
+  const std::vector<FixtureDef>& fixtures = def.fixtures.empty() ? kOneDefault : def.fixtures;
   int made = 0;
   for (size_t i = 0; i < fixtures.size(); ++i) {
     const FixtureDef& f = fixtures[i];
@@ -242,10 +253,11 @@ Body PhysicsWorld::addBody(const Ref<DisplayObject>& object, const BodyDef& def)
       circle.m_radius = f.radius / kPhysicsScale;
       shape = &circle;
     } else if (!f.shape.empty()) {
-      std::vector<b2Vec2> pts;
-      for (size_t k = 0; k + 1 < f.shape.size(); k += 2) pts.push_back(toWorld(f.shape[k], f.shape[k + 1]));
-      if (f.shape.size() % 2 == 0 && usablePolygon(pts)) {
-        polygon.Set(pts.data(), static_cast<int32>(pts.size()));
+      std::array<b2Vec2, b2_maxPolygonVertices> pts;
+      const size_t count = f.shape.size() / 2;
+      for (size_t k = 0; k < count && k < pts.size(); ++k) pts[k] = toWorld(f.shape[2 * k], f.shape[2 * k + 1]);
+      if (f.shape.size() % 2 == 0 && usablePolygon(pts.data(), count)) {
+        polygon.Set(pts.data(), static_cast<int32>(count));
         shape = &polygon;
       }
     } else {

@@ -129,8 +129,7 @@ struct Renderer::Impl {
   struct ImageTex : CachedTexture {
     int w = 0, h = 0, factor = 1;
     bool opaque = false;  // every pixel fully opaque: drawn upright at full alpha it needs no blending
-    bool readable = false;           // its pixels can be read back (turned straight into the output)
-    std::vector<uint32_t> premul;    // made when first drawn turned
+    std::vector<uint32_t> premul;  // its pixels premultiplied, read back when it is first drawn turned
   };
   TextureCache<ImageTex> images{{kPictureBytes}};  // by resource name and density bucket
   struct TextTex : CachedTexture {
@@ -228,7 +227,6 @@ struct Renderer::Impl {
         // twice at most while it loads.
         t.opaque = isOpaque(surf);
         t.tex = SDL_CreateTextureFromSurface(sdl, surf);
-        if (t.tex && target) makeReadable(t, surf);
         t.w = surf->w;
         t.h = surf->h;
         t.bytes = size_t(t.w) * size_t(t.h) * 4;
@@ -243,42 +241,36 @@ struct Renderer::Impl {
     return *cached;
   }
 
-  // Swaps a picture's texture for one of the same pixel format whose pixels can be
-  // read back (a software renderer lends them without a copy), so it can be turned
-  // straight into the output. Upright drawing stays exactly as it was.
-  void makeReadable(ImageTex& t, SDL_Surface* surf) {
-    Uint32 format = 0;
-    if (SDL_QueryTexture(t.tex, &format, nullptr, nullptr, nullptr) != 0) return;
-    const bool alpha = format == SDL_PIXELFORMAT_ARGB8888 || format == SDL_PIXELFORMAT_ABGR8888;
-    if (!alpha && format != SDL_PIXELFORMAT_RGB888) return;
-    SDL_Surface* pixels = SDL_ConvertSurfaceFormat(surf, format, 0);
-    SDL_Texture* readable = pixels ? SDL_CreateTexture(sdl, format, SDL_TEXTUREACCESS_STREAMING, surf->w, surf->h) : nullptr;
-    if (readable && SDL_UpdateTexture(readable, nullptr, pixels->pixels, pixels->pitch) == 0) {
-      SDL_DestroyTexture(t.tex);
-      t.tex = readable;
-      t.readable = true;
-    } else if (readable) {
-      SDL_DestroyTexture(readable);
+  // A picture's own pixels, read back by copying its texture unblended into a
+  // texture of our own: only for the few pictures ever drawn turned.
+  bool readBack(ImageTex& picture) {
+    if (picture.w <= 0 || picture.h <= 0) return false;
+    SDL_Texture* copy = SDL_CreateTexture(sdl, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, picture.w, picture.h);
+    if (!copy) return false;
+    std::vector<uint32_t> pixels(size_t(picture.w) * size_t(picture.h));
+    SDL_Texture* previous = SDL_GetRenderTarget(sdl);
+    bool ok = SDL_SetRenderTarget(sdl, copy) == 0;
+    if (ok) {
+      SDL_SetTextureColorMod(picture.tex, 255, 255, 255);
+      SDL_SetTextureAlphaMod(picture.tex, 255);
+      SDL_SetTextureBlendMode(picture.tex, SDL_BLENDMODE_NONE);
+      ok = SDL_RenderCopy(sdl, picture.tex, nullptr, nullptr) == 0 &&
+           SDL_RenderReadPixels(sdl, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(), picture.w * 4) == 0;
+      SDL_SetRenderTarget(sdl, previous);
     }
-    if (pixels) SDL_FreeSurface(pixels);
+    SDL_DestroyTexture(copy);
+    if (!ok) return false;
+    direct::premultiply(pixels);
+    picture.premul = std::move(pixels);
+    images.setBytes(picture, picture.bytes + picture.premul.size() * sizeof(uint32_t));
+    return true;
   }
 
-  // Draws a readable picture turned, straight into the output picture.
+  // Draws a picture turned, straight into our own output picture.
   bool drawTurnedDirect(ImageTex& picture, const SDL_Rect& src, Point centre, float w, float h, double angle,
                         bool mirrored, Color mod, Uint8 alphaMod) {
-    if (!target || !picture.readable) return false;
-    if (picture.premul.empty()) {
-      Uint32 format = 0;
-      void* pixels = nullptr;
-      int pitch = 0;
-      if (SDL_QueryTexture(picture.tex, &format, nullptr, nullptr, nullptr) != 0 ||
-          SDL_LockTexture(picture.tex, nullptr, &pixels, &pitch) != 0)
-        return false;
-      picture.premul = direct::premultiplied(static_cast<const uint8_t*>(pixels), pitch, picture.w, picture.h, format);
-      SDL_UnlockTexture(picture.tex);
-      images.setBytes(picture, picture.bytes + picture.premul.size() * sizeof(uint32_t));
-      if (picture.premul.empty()) return false;
-    }
+    if (!target || !picture.tex) return false;
+    if (picture.premul.empty() && !readBack(picture)) return false;
     // What SDL still holds for the output must land underneath.
     SDL_RenderFlush(sdl);
     direct::drawTurned(target, clip.active ? &clip.rect : nullptr, {picture.premul.data(), picture.w, src},

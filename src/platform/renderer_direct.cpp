@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 
 namespace pf::direct {
 
@@ -44,21 +43,12 @@ void keepWithin(float base, float step, float limit, float& lo, float& hi) {
 
 }  // namespace
 
-std::vector<uint32_t> premultiplied(const uint8_t* pixels, int pitch, int w, int h, Uint32 format) {
-  std::vector<uint32_t> out(size_t(std::max(0, w)) * size_t(std::max(0, h)));
-  const bool abgr = format == SDL_PIXELFORMAT_ABGR8888, noAlpha = format == SDL_PIXELFORMAT_RGB888;
-  for (int y = 0; y < h; ++y) {
-    const uint8_t* row = pixels + size_t(y) * size_t(pitch);
-    for (int x = 0; x < w; ++x) {
-      uint32_t p;
-      std::memcpy(&p, row + size_t(x) * 4, 4);
-      if (abgr) p = (p & 0xFF00FF00u) | ((p >> 16) & 0xFF) | ((p & 0xFF) << 16);
-      const uint32_t a = noAlpha ? 255 : p >> 24;
-      const auto ch = [&](int shift) { return ((((p >> shift) & 0xFF) * a + 127) / 255) << shift; };
-      out[size_t(y) * size_t(w) + size_t(x)] = a << 24 | ch(16) | ch(8) | ch(0);
-    }
+void premultiply(std::vector<uint32_t>& argb) {
+  for (uint32_t& p : argb) {
+    const uint32_t a = p >> 24;
+    const auto ch = [&](int shift) { return ((((p >> shift) & 0xFF) * a + 127) / 255) << shift; };
+    p = a << 24 | ch(16) | ch(8) | ch(0);
   }
-  return out;
 }
 
 void drawTurned(SDL_Surface* target, const SDL_Rect* clip, const Source& s, const Placement& at, SDL_Color mod) {

@@ -12,10 +12,9 @@
 
 namespace pf::direct {
 
-// A picture's pixels as premultiplied ARGB8888 (each colour already multiplied by
-// its opacity), which blends without fringes; from 32-bit pixels in ARGB8888,
-// ABGR8888 or RGB888 (whose fourth byte means nothing).
-std::vector<uint32_t> premultiplied(const uint8_t* pixels, int pitch, int w, int h, Uint32 format);
+// ARGB8888 pixels premultiplied (each colour multiplied by its opacity), as the
+// drawing wants them: so they blend without fringes.
+void premultiply(std::vector<uint32_t>& argb);
 
 // The picture to draw from, premultiplied, and the part of it that is drawn.
 struct Source {

@@ -146,6 +146,7 @@ struct EventRecord {
   std::vector<DrivingTile> DrivingBg;
   pf::Ref<pf::PathObject> FinishLine;
   pf::Ref<pf::RectObject> PhysicsRect;  // carries the track's static body
+  pf::BodyDef TrackBody;                 // that body, from the layout's outline, made with the screen
   std::vector<RoadSegment> RoadSegments;
   std::vector<pf::Ref<pf::ImageObject>> Cones;
   int EventStage = 0;

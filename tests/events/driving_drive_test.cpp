@@ -2,10 +2,12 @@
 // the controls as a player's fingers would: grades, lives, determinism.
 #include "events_fixture.h"
 #include "events/driving_rules.h"
+#include "events/event_rules.h"
 #include "race/scripted_driver.h"
 #include "platform/clock.h"
 #include "platform/random.h"
 #include "screen/screen_services.h"
+#include "shell/load_app.h"
 #include <cmath>
 
 namespace {
@@ -111,6 +113,46 @@ TEST_F(Drive, CrashingOutEndsTheRunAtTheFifthLife) {
   for (size_t i = 1; i < losses.size(); ++i)
     EXPECT_GE(std::floor(losses[i] / 1000) - std::floor(losses[i - 1] / 1000), 2) << "two whole seconds on";
   EXPECT_EQ(me().NewScoreDelta, -8);
+}
+
+// The tracks stand on the screen's visible bottom, and so do their start and
+// finish: on a tall phone the car starts where it does on a 2:3 screen, relative
+// to the art (on the road, not in the hairpin's wall), and drives the same run.
+TEST_F(Drive, ATallScreenDrivesTheSameTrackAsTheContentScreen) {
+  struct Run {
+    float startAboveBottom, finishAboveBottom, startX;
+    int livesAtGo, finish, lives;
+  };
+  auto run = [&](int pixelWidth, int pixelHeight, int type) {
+    const kv::ScreenMetrics m = kv::screenMetricsFor(pixelWidth, pixelHeight);
+    kv::virtualZeroX = m.zeroX, kv::virtualZeroY = m.zeroY, kv::virtualWidth = m.width, kv::virtualHeight = m.height;
+    const float B = m.zeroY + m.height;
+    showRaceOf();
+    kv::EventRecord& rec = open(type);
+    const auto* car = rec.Cars[0].Sprite.get();
+    Run r{B - car->y, B - rec.FinishLine->y, car->x - m.zeroX, 0, 0, 0};
+    kv::ScriptedDriver driver;
+    while (kv::currEventType == type && !rec.FinishTime) {
+      driver.drive(type);
+      kv::runFrame();
+      if (rec.Timer == kv::kPlayStart) r.livesAtGo = rec.Lives;
+    }
+    driver.letGo();
+    r.finish = rec.FinishTime;
+    r.lives = rec.Lives;
+    kv::hideSimulator();
+    return r;
+  };
+  for (int type : {kv::eventTypeChicane, kv::eventTypeHairpin, kv::eventTypePitLimiter}) {
+    SCOPED_TRACE("type " + std::to_string(type));
+    const Run content = run(640, 960, type), tall = run(1080, 2340, type);
+    EXPECT_FLOAT_EQ(tall.startAboveBottom, content.startAboveBottom);
+    EXPECT_FLOAT_EQ(tall.finishAboveBottom, content.finishAboveBottom);
+    EXPECT_FLOAT_EQ(tall.startX, content.startX);
+    EXPECT_EQ(tall.livesAtGo, 5) << "no life lost before the start";
+    EXPECT_EQ(tall.lives, content.lives);
+    EXPECT_NEAR(tall.finish, content.finish, 2);
+  }
 }
 
 TEST_F(Drive, OneSeedAndOneInputDriveTheSameRun) {

@@ -170,9 +170,10 @@ void whatsNew() {
 
 // ---- the race screen ----
 
-void raceScreen(int laps = 0) {
+void raceScreen(int laps = 0, int circuitImage = 0) {
   signWithTeam();
   if (laps > 0) theRaces[theSeason.YearID][2].LapNum = laps;
+  if (circuitImage > 0) theRaces[theSeason.YearID][2].ImageIndex = circuitImage;
   theSeason.RaceIndex = 2;
   ASSERT_TRUE(showRace(2));
   frames(101);  // the intro is over and gone
@@ -227,6 +228,30 @@ void raceEvent(int type) {
   raceScreen();
   ASSERT_TRUE(objRace.Event.count(type)) << "no event of type " << type << " on this race";
   showEvent(type, objRace);
+  frames(2);
+}
+
+// The race's one driving challenge made the chicane (1 or 2) or the hairpin, as the
+// race builder makes it when its draw falls so; open, its intro counting down.
+void drivingChallenge(int type, int chicane = 0) {
+  raceScreen();
+  objRace.DriveChallenge = type;
+  objRace.ChicaneNum = chicane;
+  createEvent(thePlayer.Team, type, objRace, {}, 160, 240, type == eventTypeChicane ? chicane : 1);
+  showEvent(type, objRace);
+  frames(2);
+}
+
+// A driving challenge driven by the scripted player to its end: the result panel up.
+void drivenToTheEnd(int type) {
+  ScriptedDriver driver;
+  ASSERT_TRUE(runFramesUntil(
+      [&] {
+        driver.drive(type);
+        return objRace.Event[type].FinishTime != 0;
+      },
+      700));
+  driver.letGo();
   frames(2);
 }
 
@@ -389,6 +414,22 @@ const ScreenEntry kScreens[] = {
      }},
     {"EventPitLimiter", [] { raceEvent(eventTypePitLimiter); }},
     {"EventAvoid", [] { raceEvent(eventTypeAvoid); }},
+    {"EventChicane1", [] { drivingChallenge(eventTypeChicane, 1); }},
+    {"EventChicane2", [] { drivingChallenge(eventTypeChicane, 2); }},
+    {"EventChicaneCircuit18", [] {
+       raceScreen(0, 18);  // the circuit whose race always has the chicane, on a layout of its own
+       showEvent(eventTypeChicane, objRace);
+       frames(2);
+     }},
+    {"EventHairpin", [] { drivingChallenge(eventTypeHairpin); }},
+    {"EventChicaneDriving", [] {
+       drivingChallenge(eventTypeChicane, 1);
+       frames(200);  // the countdown is over: the track, the controls and the read-outs
+     }},
+    {"EventHairpinResult", [] {
+       drivingChallenge(eventTypeHairpin);
+       drivenToTheEnd(eventTypeHairpin);
+     }},
     {"EventTeamOrders", [] { raceEvent(eventTypeOrders); }},
     {"EventWeatherForecast", [] { raceEvent(eventTypeWeatherForecast); }},
     {"TestDriveStage1", [] { testDriveAt(1); }},
