@@ -60,6 +60,7 @@ struct TwoWays {
 
 struct Scene {
   pf::Ref<pf::Group> panel, clipped;
+  std::vector<pf::Ref<pf::ImageObject>> tiles;
   std::vector<pf::Ref<pf::DisplayObject>> objects;
   std::vector<pf::Ref<pf::TextObject>> texts;
   std::vector<pf::Ref<pf::SpriteObject>> sprites;
@@ -105,6 +106,14 @@ Scene buildScene(const pf::SheetPtr& sheet) {
     }
     s.objects.push_back(o);
   }
+  // Opaque pictures at their own size (36 pixels, 32 units at this output's 1.125),
+  // drawn as copies over whatever lies below: under them nothing is restored.
+  for (int i = 0; i < 4; ++i) {
+    pf::Group* parent = i == 0 ? s.clipped.get() : i == 1 ? s.panel.get() : nullptr;
+    auto tile = pf::newImage(parent, "images/tile.png", 30.0f + 70 * i, 120.0f + 50 * i, 32, 32);
+    s.tiles.push_back(tile);
+    s.objects.push_back(tile);
+  }
   return s;
 }
 
@@ -142,6 +151,8 @@ class ChangesTest : public DrawingTest {
     std::string dir = useResourceFolder();
     writeGrid(dir + "/images/four.png", 16, 16, 2, {rendertest::kRed, rendertest::kGreen, rendertest::kBlue,
                                                    pf::Color{255, 255, 255, 120}});
+    writeGrid(dir + "/images/tile.png", 18, 18, 2, {{200, 120, 40, 255}, {40, 90, 200, 255}, {250, 250, 90, 255},
+                                                   {20, 140, 60, 255}});
     return pf::newImageSheet("images/four.png", 16, 16, 4, 2);
   }
 };
@@ -227,6 +238,35 @@ TEST(DamageRegion, GrowsIntoOneBoxPastItsLimitAndIgnoresEmptyOrContainedBoxes) {
   EXPECT_LE(region.rects().size(), 32u);
   for (int i = 0; i < 100; ++i) EXPECT_TRUE(region.intersects({i * 30 + 1, 101, 1, 1})) << i;
   EXPECT_FALSE(region.intersects({0, 200, 10, 10}));
+}
+
+TEST(DamageRegion, WhatHolesLeaveOfABoxIsCoveredOnceByThePieces) {
+  struct Case {
+    SDL_Rect box;
+    std::vector<SDL_Rect> holes;
+  };
+  const Case cases[] = {
+      {{0, 0, 40, 30}, {}},
+      {{0, 0, 40, 30}, {{10, 10, 10, 10}}},                     // a hole inside
+      {{0, 0, 40, 30}, {{-5, -5, 100, 100}}},                   // covered whole
+      {{0, 0, 40, 30}, {{30, 20, 20, 20}, {-10, 5, 15, 4}}},    // across the edges
+      {{5, 5, 40, 30}, {{0, 0, 20, 50}, {20, 0, 30, 50}}},      // two tiles side by side
+      {{0, 0, 40, 30}, {{50, 50, 5, 5}}},                       // apart
+      {{0, 0, 40, 30}, {{10, 0, 5, 30}, {12, 10, 20, 5}, {0, 0, 0, 0}}},
+  };
+  for (const Case& c : cases) {
+    const std::vector<SDL_Rect> pieces = pf::damage::outside(c.box, c.holes);
+    for (int y = c.box.y - 2; y < c.box.y + c.box.h + 2; ++y)
+      for (int x = c.box.x - 2; x < c.box.x + c.box.w + 2; ++x) {
+        const SDL_Point p{x, y};
+        bool inHole = false;
+        for (const SDL_Rect& h : c.holes) inHole |= SDL_PointInRect(&p, &h) == SDL_TRUE;
+        const bool wanted = SDL_PointInRect(&p, &c.box) && !inHole;
+        int covered = 0;
+        for (const SDL_Rect& r : pieces) covered += SDL_PointInRect(&p, &r) == SDL_TRUE;
+        ASSERT_EQ(covered, wanted ? 1 : 0) << "(" << x << ", " << y << ") of the box at " << c.box.x;
+      }
+  }
 }
 
 TEST(DamageTracker, ObjectsThatSwapPlacesAreRedrawnWhereTheyOverlap) {

@@ -129,6 +129,59 @@ TEST_F(ImageTest, TintAndAlphaColourThePicture) {
   EXPECT_TRUE(near(canvas.pixel(210, 5), kBlack));
 }
 
+// Our own picture turns pictures itself; a window's SDL does it its own way. Both
+// must show the same picture in the same place: a turned, stretched, tinted and
+// faded picture matches SDL's drawing but for soft edges. (On whole pixels: SDL's
+// software drawing cuts a turned picture's place to whole pixels, ours keeps it.)
+TEST_F(ImageTest, ATurnedPictureLandsAsSDLTurnsIt) {
+  std::string res = useResourceFolder();
+  writeGrid(res + "/images/quarters.png", 12, 20, 2,
+            {kRed, kGreen, kBlue, pf::Color{255, 255, 255, 160}});
+  struct Turn {
+    float rotation, xScale;
+    pf::Color tint;
+    float alpha;
+  };
+  const Turn turns[] = {{30, 1, kWhite, 1}, {90, 1, kWhite, 1}, {-137.5f, 2.5f, kWhite, 1},
+                        {200, 1.5f, {255, 128, 0, 255}, 0.6f}};
+  for (const Turn& t : turns) {
+    SCOPED_TRACE("turned " + std::to_string(t.rotation));
+    pf::resetStage();
+    auto bg = pf::newRect(nullptr, 0, 0, 320, 480);
+    bg->setFillColor(30, 60, 90);
+    auto picture = pf::newImage(nullptr, "images/quarters.png", 100, 150, 48, 80);
+    picture->rotation = t.rotation;
+    picture->xScale = t.xScale;
+    picture->setTint(t.tint.r, t.tint.g, t.tint.b);
+    picture->alpha = t.alpha;
+    pf::SoftwareCanvas ours(320, 480, false);
+    SDL_Surface* sdlOut = SDL_CreateRGBSurfaceWithFormat(0, 320, 480, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(sdlOut);
+    {
+      pf::Renderer viaSdl(sdl, false);  // drawing as a window does: no picture of its own
+      ours.renderer().drawStage();
+      viaSdl.drawStage();
+      SDL_RenderFlush(sdl);
+      SDL_RenderFlush(ours.renderer().sdl());
+    }
+    int inked = 0, apart = 0;
+    for (int y = 0; y < 480; ++y)
+      for (int x = 0; x < 320; ++x) {
+        const pf::Color a = ours.pixel(x, y);
+        Uint32 v = static_cast<const Uint32*>(sdlOut->pixels)[y * (sdlOut->pitch / 4) + x];
+        pf::Color b;
+        SDL_GetRGBA(v, sdlOut->format, &b.r, &b.g, &b.b, &b.a);
+        if (!near(b, {30, 60, 90, 255}, 0)) ++inked;
+        if (!near(a, b, 24)) ++apart;
+      }
+    EXPECT_GT(inked, 1500) << "the picture is drawn";
+    // Only a thin seam along the picture's outline may differ (SDL softens edges its own way).
+    EXPECT_LT(apart, inked / 10) << apart << " of " << inked << " pixels differ";
+    SDL_DestroyRenderer(sdl);
+    SDL_FreeSurface(sdlOut);
+  }
+}
+
 // Reads a saved PNG back for probing.
 struct Picture {
   SDL_Surface* s;
