@@ -25,19 +25,13 @@ class MenuWorld : public ::testing::Test {
   static void SetUpTestSuite() { folder().buildOnce(); }
 
   void SetUp() override {
-    testworld::startWorld(folder());
-    ASSERT_FALSE(HasFatalFailure());
-    ASSERT_TRUE(kv::LoadData());
-    kv::device = kv::DeviceFlags{};  // no platform family unless a test picks one
-    pf::rng().seed64(7);
-    pf::setLogCapture(true);
-    pf::takeCapturedLog();
+    testworld::startCapturedWorld(folder(), 7, [] {
+      ASSERT_TRUE(kv::LoadData());
+      kv::device = kv::DeviceFlags{};  // no platform family unless a test picks one
+    });
   }
 
-  void TearDown() override {
-    testworld::clearWorld(folder());
-    pf::setLogCapture(false);
-  }
+  void TearDown() override { testworld::clearCapturedWorld(folder()); }
 
   // Signs the player with the team at position teamNum of a year and shows the season menu.
   int signWith(int year, int teamNum, long long salaryPerRace = 10000) {

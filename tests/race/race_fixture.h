@@ -36,18 +36,10 @@ class RaceWorld : public ::testing::Test {
   }
 
   void SetUp() override {
-    testworld::startWorld(folder());
-    ASSERT_FALSE(HasFatalFailure());
-    loaded().restore();
-    pf::rng().seed64(1);
-    pf::setLogCapture(true);
-    pf::takeCapturedLog();
+    testworld::startCapturedWorld(folder(), 1, [] { loaded().restore(); });
   }
 
-  void TearDown() override {
-    testworld::clearWorld(folder());
-    pf::setLogCapture(false);
-  }
+  void TearDown() override { testworld::clearCapturedWorld(folder()); }
 
   // Signs the player with the team at position teamNum of a year, as accepting an
   // offer does, with the season's salary for its calendar.

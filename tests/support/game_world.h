@@ -23,6 +23,7 @@
 #include "platform/files.h"
 #include "platform/input.h"
 #include "platform/log.h"
+#include "platform/random.h"
 #include "platform/services.h"
 #include "platform/timers.h"
 #include "platform/widgets.h"
@@ -211,6 +212,22 @@ inline void clearWorld(WorldFolder& folder) {
   clearScene();
   kv::closeDB();
   folder.closeHome();
+}
+
+// A menu or race test's start: the world started, the career tables loaded by
+// `load`, the random generator seeded and the log captured from here on.
+inline void startCapturedWorld(WorldFolder& folder, uint64_t seed, const std::function<void()>& load) {
+  startWorld(folder);
+  if (::testing::Test::HasFatalFailure()) return;
+  load();
+  pf::rng().seed64(seed);
+  pf::setLogCapture(true);
+  pf::takeCapturedLog();
+}
+
+inline void clearCapturedWorld(WorldFolder& folder) {
+  clearWorld(folder);
+  pf::setLogCapture(false);
 }
 
 }  // namespace testworld
