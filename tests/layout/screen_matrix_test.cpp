@@ -372,6 +372,14 @@ const ScreenEntry kScreens[] = {
     {"UpgradeLocked", [] { seasonMenuTapping("UpgradeBar4"); }},
     {"FuelOffer", [] { seasonMenuTapping("FuelBoostButton"); }},
     {"BuxTrade", [] { seasonMenuTapping("BuxTradeButton"); }},
+    {"NewSeasonConfirm", [] {
+       topMenuContinue();
+       ASSERT_TRUE(tap("MenuButtonNew"));
+     }},
+    {"OfferUnlock", [] {
+       offerList();
+       ASSERT_TRUE(tap("UnlockButton3"));
+     }},
     {"SeasonSummary", seasonSummary},
     {"TeamInfo", teamInfo},
     {"SettingsForm", settingsForm},
