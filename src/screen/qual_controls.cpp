@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <sstream>
 
 #include "events/event_services.h"
 #include "platform/audio.h"
@@ -129,13 +130,22 @@ bool addSimulatorFeedback(QualViewRecord& view, const List1<QualRunRecord>& runs
   pf::Group* content = view.feedbackScrollView->content();
   float top = 0;
   for (int r = 1; r <= runs.size(); ++r) {
-    auto text = pf::newText(content, feedbackCardText(runs.items()[size_t(r - 1)], r), 3, top + 3, font.normal, 8,
-                            kCardWidth - 6);
-    const float h = std::max(kCardBaseHeight, text->contentHeight() + 6);
+    // One text a line, so that the lines scrolled out of the box are out of sight
+    // rather than one long text running past it; a long radio line wraps.
+    std::vector<pf::Ref<pf::TextObject>> lines;
+    float y = top + 3;
+    std::istringstream card(feedbackCardText(runs.items()[size_t(r - 1)], r));
+    for (std::string line; std::getline(card, line);) {
+      auto text = pf::newText(content, line.empty() ? " " : line, 3, y, font.normal, 8, kCardWidth - 6);
+      text->setFillColor(255, 255, 255);
+      y += text->contentHeight();
+      lines.push_back(text);
+    }
+    const float h = std::max(kCardBaseHeight, y - top + 3);
     // Dark enough under its white text on the light background.
-    auto card = pf::newRect(content, 0, top, kCardWidth, h);
-    card->setFillColor(20, 25, 40, 200);
-    content->insert(text);  // the text above its card
+    auto back = pf::newRect(content, 0, top, kCardWidth, h);
+    back->setFillColor(20, 25, 40, 200);
+    for (auto& text : lines) content->insert(text);  // the lines above their card
     top += h + kCardGap;
   }
   return true;

@@ -68,7 +68,9 @@ pf::Ref<pf::DisplayObject> buildCircle(pf::Group& g, float x, float y, float w, 
   touch->isHitTestable = true;
   auto circle = pf::newCircle(&g, x, y, h / 2);
   circle->setFillColor(fill.r, fill.g, fill.b);
-  circle->alpha = 0.8f;
+  // Nearly opaque: on the light parts of the background a thinner red leaves the
+  // white figures too faint (a lone "1" in the position box).
+  circle->alpha = 0.9f;
   circle->setStrokeColor(255, 255, 255);
   circle->strokeWidth = 2;
   return touch;

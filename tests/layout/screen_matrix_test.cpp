@@ -307,6 +307,14 @@ void qualRun() {
   frames(40);
 }
 
+// Back in the garage after the run: its card in the feedback list.
+void qualFeedback() {
+  qualRun();
+  ASSERT_TRUE(runFramesUntil([] { return objQual.Status == qualStatusSetup; }, 3000));
+  objQual.Time.Increment = 1;
+  frames(60);  // the ticker's rows at their places
+}
+
 // The rest skipped through the close button: the grid and the classification.
 void qualGridDecided() {
   qualSetup();
@@ -465,6 +473,7 @@ const ScreenEntry kScreens[] = {
     {"QualTyreSets", qualTyreSets},
     {"QualStartRun", qualStartRunDialog},
     {"QualRun", qualRun},
+    {"QualFeedback", qualFeedback},
     {"QualGridDecided", qualGridDecided},
 };
 
