@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "events/event_parts.h"
+#include "platform/log.h"
 #include "race/qualifying.h"
 #include "race/widget_access.h"
 #include "screen/qual_screen.h"
@@ -183,7 +184,16 @@ void showTyreSetList(EventRecord& rec, RaceSimulatorRecord& owner) {
 
 bool chooseTyreSet(int setIndex) {
   const auto& sets = objQual.TyreSet[theSeason.TeamID][theSeason.DriverNum];
-  if (!sets.has(setIndex) || !isTyreSetAvailable(sets.items()[size_t(setIndex - 1)], objQual.Stage)) return false;
+  if (!sets.has(setIndex)) return false;
+  const TyreSetRecord& set = sets.items()[size_t(setIndex - 1)];
+  if (!isTyreSetAvailable(set, objQual.Stage)) {
+    // The list stays open, and holding, under the notice; the chosen set is unchanged.
+    pf::log(std::to_string(set.ID) + " NOT available");
+    showSimulatorMessageDialog(objQual, raceDialogTypeInfo2,
+                               "This tyre set is only available in Q3 (for those that qualify), or in the race (for "
+                               "those that don't qualify for Q3).");
+    return false;
+  }
   objQual.Tyre.TyreSetIndex = setIndex;
   updateTyreBox(objQual);
   hideEvent(objQual);

@@ -509,6 +509,31 @@ TEST_F(QualSession, TheBackKeyAsksToLeaveWhateverIsOpen) {
   EXPECT_FALSE(eventHold);
 }
 
+// The option compound's fourth set waits for Q3: a tap on it says so, keeps the set
+// chosen before and leaves the list open and holding the clock.
+TEST_F(QualSession, ASetKeptForQ3SaysSoAndKeepsTheChoice) {
+  open();
+  frames(101);
+  // This race's allocation has three option sets: the last set becomes a fourth.
+  auto& sets = objQual.TyreSet[theSeason.TeamID][theSeason.DriverNum];
+  const int kept = sets.size();
+  sets[kept].TyreTypeIndex = theRaces[3][theSeason.RaceIndex].OptionTyreIndex;
+  sets[kept].SetNum = 4;
+  ASSERT_FALSE(isTyreSetAvailable(sets[kept], 1));
+  ASSERT_TRUE(chooseTyreSet(1));
+  showEvent(eventTypeTyre, objQual);
+  tapNamed("TyreSet" + std::to_string(kept));
+  const SimulatorMessageDialog& d = objQual.MenuMessageDialog;
+  EXPECT_TRUE(d.Group->isVisible);
+  EXPECT_EQ(d.MessageTxt->text(),
+            "This tyre set is only available in Q3 (for those that qualify), or in the race (for those that don't "
+            "qualify for Q3).");
+  EXPECT_EQ(objQual.Tyre.TyreSetIndex, 1);
+  SimulatorButtonOKListener();
+  EXPECT_EQ(currEventType, eventTypeTyre);
+  EXPECT_TRUE(eventHold) << "the list is still open";
+}
+
 // Fault: both maps shared one car index; a map without a circuit path must not be asked.
 TEST_F(QualSession, EachMapKeepsItsOwnCarIndex) {
   open();
