@@ -38,10 +38,6 @@ const CalendarRace* raceOf(int raceIndex) {
   return &year->second[raceIndex];
 }
 
-std::string upper(std::string s) {
-  std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return char(std::toupper(c)); });
-  return s;
-}
 
 // The ten result texts in the order of their payload values.
 std::vector<pf::Ref<pf::TextObject>*> resultTexts(SimulatorMessageDialog& d) {
@@ -85,7 +81,7 @@ void showPodium(RaceSimulatorRecord& rec, pf::Group& overlay) {
   }
   pf::Group* podium = d.RaceResultsPodiumGroup.get();
   if (!podium) return;
-  auto area = pf::newTouchArea(podium, v.left, v.top, v.width, v.height - 60);
+  auto area = pf::newTouchArea(podium, v.left, v.top, v.width, v.height - virtualBottomInset - 60);
   swallowTouches(area.get());
   area->onTouch = [](const pf::TouchEvent& e) {
     if (e.phase == pf::TouchPhase::Ended) dismissPodium();
@@ -94,24 +90,28 @@ void showPodium(RaceSimulatorRecord& rec, pf::Group& overlay) {
   area->name = "PodiumTouch";
   d.PodiumTouchArea = area;
   d.PodiumDismissed = false;
-  d.RaceResultsFacebook = shareIcon(podium, "facebook", v.left + v.width / 3, v.bottom() - 30, 40);
-  d.RaceResultsTwitter = shareIcon(podium, "twitter", v.left + v.width * 2 / 3, v.bottom() - 30, 40);
+  const float safeBottom = v.bottom() - virtualBottomInset;
+  d.RaceResultsFacebook = shareIcon(podium, "facebook", v.left + v.width / 3, safeBottom - 30, 40);
+  d.RaceResultsTwitter = shareIcon(podium, "twitter", v.left + v.width * 2 / 3, safeBottom - 30, 40);
 }
 
 }  // namespace
 
 void buildResultsOverlay(SimulatorMessageDialog& d, pf::Group& dialogGroup, int raceIndex) {
   const VisibleArea v = visibleArea();
+  // Measured from the device's safe area: a notch or status bar above, a home bar below.
+  const float safeTop = v.top + virtualTopInset, safeBottom = v.bottom() - virtualBottomInset;
   d.RaceResultGroup = pf::newGroup(&dialogGroup);
   pf::Group* r = d.RaceResultGroup.get();
   pf::newRect(r, v.left, v.top, v.width, v.height / 2 + 2)->setFillColor(255, 255, 255);
   centredImage(r, "images/ResultsScreen1640x2048.png", v.centreX(), v.centreY(), v.height * 0.80078125f, v.height);
   const CalendarRace* race = raceOf(raceIndex);
   SheetInfo flags{pf::newImageSheet("images/TitleFlagSS.png", 60, 32, 24, 3), numberedSequences(24)};
-  auto flag = sheetSprite(r, flags, v.centreX(), v.top + 58);
+  auto flag = sheetSprite(r, flags, v.centreX(), safeTop + 58);
   if (race && race->CountryImageIndex >= 1 && race->CountryImageIndex <= 24)
     flag->setSequence(std::to_string(race->CountryImageIndex));
-  centredText(r, upper(race ? race->Country : std::string()), v.centreX(), v.top + 26, font.bold, 18, {255, 255, 255, 255});
+  centredText(r, upperCaseText(race ? race->Country : std::string(), thePlayer.Language == "tr"), v.centreX(),
+              safeTop + 26, font.bold, 18, {255, 255, 255, 255});
   d.RaceResultsRect = centredRect(r, v.centreX(), v.centreY() + 60, 316, 228);
   d.RaceResultsRect->isVisible = false;
   r->isVisible = false;
@@ -147,7 +147,7 @@ void buildResultsOverlay(SimulatorMessageDialog& d, pf::Group& dialogGroup, int 
   pf::ButtonOptions done;
   done.id = "ResultsOKButt";
   done.left = v.left;
-  done.top = v.bottom() - 50;
+  done.top = safeBottom - 50;
   done.width = v.width;
   done.height = 50;
   done.label = "Done";
@@ -158,8 +158,11 @@ void buildResultsOverlay(SimulatorMessageDialog& d, pf::Group& dialogGroup, int 
   done.fillOver = {140, 18, 24, 255};
   done.onRelease = [](const pf::ButtonEvent&) { handleResultsOKButtonEvent(); };
   d.DoneButton = pf::newButton(okGroup, done);
-  d.ResultsFacebook = shareIcon(okGroup, "facebook", v.left + v.width / 3, v.bottom() - 80, 42);
-  d.ResultsTwitter = shareIcon(okGroup, "twitter", v.left + v.width * 2 / 3, v.bottom() - 80, 42);
+  // Under the button the home bar's strip is red as well.
+  if (safeBottom < v.bottom())
+    pf::newRect(okGroup, v.left, safeBottom, v.width, v.bottom() - safeBottom)->setFillColor(200, 30, 36);
+  d.ResultsFacebook = shareIcon(okGroup, "facebook", v.left + v.width / 3, safeBottom - 80, 42);
+  d.ResultsTwitter = shareIcon(okGroup, "twitter", v.left + v.width * 2 / 3, safeBottom - 80, 42);
 }
 
 void hideResultsOverlay(SimulatorMessageDialog& d) {

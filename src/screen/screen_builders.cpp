@@ -1,6 +1,7 @@
 // The plain widgets of the race screen: background, intro, title bar, pause and
 // close buttons, position and lap boxes, circuit and car pictures, and the sheets
 // that other widgets share.
+#include <algorithm>
 #include <iterator>
 #include <string>
 
@@ -107,7 +108,11 @@ bool buildSimulatorClose(RaceSimulatorRecord& rec, pf::Group& group, float heigh
   auto button = pf::newRect(&group, v.left, v.top, 60, height);
   button->setFillColor(0, 0, 0);
   button->name = "Close";
-  centredText(&group, getText("MainMenu:01"), v.left + 30, v.top + height / 2, font.bold, 12, {255, 255, 255, 255});
+  // The label stands in the part of the button below the device's top inset, where
+  // the status bar and a notch leave it seen, as the pause button does.
+  const float inset = std::clamp(height - 16, 0.0f, virtualTopInset);
+  centredText(&group, getText("MainMenu:01"), v.left + 30, v.top + inset + (height - inset) / 2, font.bold, 12,
+              {255, 255, 255, 255});
   onRelease(button.get(), [] { askQuitRace(); });
   rec.CloseButton = button;
   return true;

@@ -117,6 +117,55 @@ pf::Ref<pf::TextObject> buildCircularBox(pf::Group& g, float x, float y, float w
   return valueText;
 }
 
+namespace {
+
+// The capital of a letter of Latin-1 or Latin Extended-A; the letter when it has none.
+unsigned capitalOf(unsigned cp) {
+  if (cp >= 'a' && cp <= 'z') return cp - 0x20;
+  if (cp >= 0xE0 && cp <= 0xFE && cp != 0xF7) return cp - 0x20;
+  if (cp == 0xFF) return 0x178;
+  if (cp == 0x131) return 'I';  // dotless i
+  // Extended-A pairs its letters capital first, except in two runs where the small one comes second.
+  if ((cp >= 0x100 && cp <= 0x137) || (cp >= 0x14A && cp <= 0x177)) return cp & ~1u;
+  if ((cp >= 0x139 && cp <= 0x148) || (cp >= 0x179 && cp <= 0x17E)) return cp % 2 == 0 ? cp - 1 : cp;
+  return cp;
+}
+
+void appendUtf8(std::string& out, unsigned cp) {
+  if (cp < 0x80) {
+    out += char(cp);
+  } else {
+    out += char(0xC0 | (cp >> 6));
+    out += char(0x80 | (cp & 0x3F));
+  }
+}
+
+}  // namespace
+
+std::string upperCaseText(const std::string& text, bool turkish) {
+  std::string out;
+  out.reserve(text.size() + 4);
+  for (size_t i = 0; i < text.size();) {
+    const unsigned char c = static_cast<unsigned char>(text[i]);
+    if (c < 0x80) {
+      if (turkish && c == 'i') appendUtf8(out, 0x130);
+      else appendUtf8(out, capitalOf(c));
+      ++i;
+    } else if ((c & 0xE0) == 0xC0 && i + 1 < text.size()) {
+      const unsigned cp = ((c & 0x1Fu) << 6) | (static_cast<unsigned char>(text[i + 1]) & 0x3Fu);
+      if (cp == 0xDF) out += "SS";  // sharp s
+      else appendUtf8(out, capitalOf(cp));
+      i += 2;
+    } else {
+      // Three- and four-byte letters (Japanese) have no capitals: kept as they are.
+      const size_t len = (c & 0xF0) == 0xE0 ? 3 : (c & 0xF8) == 0xF0 ? 4 : 1;
+      out.append(text, i, len);
+      i += len;
+    }
+  }
+  return out;
+}
+
 std::vector<pf::SpriteSequence> numberedSequences(int count) {
   std::vector<pf::SpriteSequence> seqs;
   for (int i = 1; i <= count; ++i) seqs.push_back(frameSequence(std::to_string(i), i));

@@ -72,6 +72,10 @@ CircleCaption circleCaption(pf::Group& g, float x, float y, float cy, float radi
 // Sets the caption's text, fitted to the room between two boxes, and its band.
 void setCircleCaption(const CircleCaption& c, const std::string& text);
 
+// A text in capitals, the accented Latin letters of the nine languages too ("GP DE
+// BAHREÏN", "GROSSBRITANNIEN"); with turkish, i becomes İ. Other scripts are kept.
+std::string upperCaseText(const std::string& text, bool turkish);
+
 // One-frame sequences named "1".."count", or by the given names in frame order.
 std::vector<pf::SpriteSequence> numberedSequences(int count);
 std::vector<pf::SpriteSequence> namedSequences(const std::vector<std::string>& names);

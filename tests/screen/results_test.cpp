@@ -8,6 +8,7 @@
 #include "race/frame_tick.h"
 #include "race/race_context.h"
 #include "shell/utilities.h"
+#include "screen/screen_widgets.h"
 #include "screen_fixture.h"
 
 using namespace kv;
@@ -178,4 +179,23 @@ TEST_F(RaceResults, LeavingWithAnEventOpenClosesItBeforeSaving) {
   EXPECT_EQ(myGameStatus, gameStatusMainMenu);
   EXPECT_FALSE(groupRace);
   EXPECT_EQ(selectNumber("SELECT Points FROM ovSeason WHERE SeasonID = ?", {theSeason.ID}), 77);
+}
+
+// The country over the results stands in capitals, accented letters too.
+TEST(ResultsCountry, StandsInCapitalsInEveryLanguage) {
+  struct Case {
+    const char* name;
+    bool turkish;
+    const char* capitals;
+  };
+  const Case cases[] = {
+      {"GP de Bahreïn", false, "GP DE BAHREÏN"},       {"GP des États-Unis", false, "GP DES ÉTATS-UNIS"},
+      {"GP von Großbritannien", false, "GP VON GROSSBRITANNIEN"}, {"GP von Österreich", false, "GP VON ÖSTERREICH"},
+      {"Grand Prix Węgier", false, "GRAND PRIX WĘGIER"}, {"Grand Prix Azerbejdżanu", false, "GRAND PRIX AZERBEJDŻANU"},
+      {"Grand Prix Włoch", false, "GRAND PRIX WŁOCH"}, {"GP de España", false, "GP DE ESPAÑA"},
+      {"GP do Japão", false, "GP DO JAPÃO"},             {"Çin GP", true, "ÇİN GP"},
+      {"Belçika GP", true, "BELÇİKA GP"},               {"İtalya GP", true, "İTALYA GP"},
+      {"バーレーンGP", false, "バーレーンGP"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(upperCaseText(c.name, c.turkish), c.capitals);
 }
