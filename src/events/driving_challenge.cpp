@@ -214,16 +214,11 @@ DrivingConditions raceConditions(const RaceSimulatorRecord& owner) {
 }
 
 namespace {
-// How a run went, for the console.
-std::string drivingResult(int type, int ticks, const EventRecord& rec) {
-  const char* what = type == eventTypeAvoid     ? "avoid"
-                     : type == eventTypeChicane ? "chicane"
-                     : type == eventTypeHairpin ? "hairpin"
-                                                : "pit limiter";
-  std::string line = std::string(what) + " in " + std::to_string(ticks) + " ticks, " + std::to_string(rec.Lives) +
-                     " lives";
-  if (type == eventTypePitLimiter) line += ", " + std::to_string(rec.FinishingSpeed) + " km/h";
-  return line;
+const char* challengeName(int type) {
+  return type == eventTypeAvoid     ? "avoid"
+         : type == eventTypeChicane ? "chicane"
+         : type == eventTypeHairpin ? "hairpin"
+                                    : "pit limiter";
 }
 }  // namespace
 
@@ -248,7 +243,11 @@ bool stepDriving(EventRecord& rec, int type, RaceSimulatorRecord& owner) {
                                                        : challengeGrade(g, rec.Circuit18 ? 204 : 132, rec.Lives);
     setTextOf(rec.FinishTxt1, grade.line1);
     setTextOf(rec.FinishTxt2, grade.line2);
-    addEventScore(drivingResult(type, g, rec), grade.scoreDelta);
+    if (type == eventTypePitLimiter)
+      addEventScore(grade.scoreDelta, challengeName(type), " in ", g, " ticks, ", rec.Lives, " lives, ",
+                    rec.FinishingSpeed, " km/h");
+    else
+      addEventScore(grade.scoreDelta, challengeName(type), " in ", g, " ticks, ", rec.Lives, " lives");
   }
   setVisibleOf(rec.FinishedGroup, true);
   if (rec.Timer < rec.FinishTime + kResultTicks) return false;

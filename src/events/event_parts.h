@@ -6,6 +6,8 @@
 #include <string>
 
 #include "events/event_services.h"
+#include "race/race_log.h"
+#include "race/standings.h"
 
 namespace kv {
 
@@ -49,8 +51,16 @@ void buildRainOverlay(EventRecord& rec);
 // Shows the overlay as strong as the current lap's forecast rain, or hides it.
 void showRainOverlay(EventRecord& rec, const RaceSimulatorRecord& owner);
 // A timed event's grade joins the player's score change pending for the next lap,
-// and the console says so: the event's result, its grade and what is pending now.
-void addEventScore(const std::string& result, int scoreDelta);
+// and the console says so: the event's result (the pieces given), its grade and
+// what is pending now, written through the race log's buffer without allocating.
+template <class... P>
+void addEventScore(int scoreDelta, const P&... result) {
+  RaceStandingEntry* me = playerRaceEntry();
+  if (!me) return;
+  me->NewScoreDelta += scoreDelta;
+  raceLog("Event result: ", result..., ", score ", scoreDelta > 0 ? "+" : "", scoreDelta, ", pending ",
+          me->NewScoreDelta > 0 ? "+" : "", me->NewScoreDelta);
+}
 // Back to tick 0 with the countdown at "5".
 void resetCountdown(EventRecord& rec);
 // True while play runs (after the countdown, before the end).

@@ -81,7 +81,7 @@ void endPlay(EventRecord& rec, RaceSimulatorRecord& owner) {
   const EventGrade grade = pitStopGrade(t);
   if (RaceStandingEntry* me = playerRaceEntry()) fitTyres(owner, *me);
   // Added, so the pit-lane limiter's result still pending counts as well.
-  addEventScore("pit stop in " + std::to_string(t) + " ticks", grade.scoreDelta);
+  addEventScore(grade.scoreDelta, "pit stop in ", t, " ticks");
   setTextOf(rec.FinishTxt1, getText("Event:42") + " " + playClockText(t) + " " + getText("Event:43"));
   setTextOf(rec.FinishTxt2, getText(grade.textKey));
   setVisibleOf(rec.PitTapper, false);

@@ -6,8 +6,6 @@
 
 #include <algorithm>
 
-#include "platform/log.h"
-#include "race/standings.h"
 #include "race/widget_access.h"
 #include "shell/device_flags.h"
 #include "shell/game_state.h"
@@ -32,18 +30,6 @@ void showRainOverlay(EventRecord& rec, const RaceSimulatorRecord& owner) {
   } else {
     setVisibleOf(rec.WetLookImg, false);
   }
-}
-
-namespace {
-std::string signedNumber(int n) { return (n > 0 ? "+" : "") + std::to_string(n); }
-}  // namespace
-
-void addEventScore(const std::string& result, int scoreDelta) {
-  RaceStandingEntry* me = playerRaceEntry();
-  if (!me) return;
-  me->NewScoreDelta += scoreDelta;
-  pf::log("Event result: " + result + ", score " + signedNumber(scoreDelta) + ", pending " +
-          signedNumber(me->NewScoreDelta));
 }
 
 void resetCountdown(EventRecord& rec) {
