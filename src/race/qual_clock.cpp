@@ -323,7 +323,7 @@ void processQualifyingFrame() {
   TurnPanel& turn = objQual.Turn;
   if (turn.NewMessage != turn.CurrMessage) {
     turn.CurrMessage = turn.NewMessage;
-    setTextOf(turn.DisplayTxt, turn.NewMessage);
+    showRadioText(turn, turn.NewMessage);
   }
   doFlagAnimation(objQual);
 }
