@@ -11,15 +11,12 @@ using namespace kv;
 
 namespace {
 
-class DialClearance : public layout::LayoutWorld {};
+class DialClearance : public layout::RaceOnShow {};
 
 TEST_F(DialClearance, ThePointerStaysOffThePitButtonAtBothEndStops) {
   for (const layout::Shape& shape : layout::kShapes) {
     SCOPED_TRACE(shape.name);
-    clearWorld();
-    freshWorld();
-    useShape(shape);
-    layout::showSecondRace();
+    showRaceIn(shape, "en");
     if (HasFatalFailure()) return;
     DriverAgroBox& dial = objRace.DriverAgroDial;
     pf::DisplayObject& pit = *objRace.Tyre.PitButton.get();
