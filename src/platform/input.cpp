@@ -8,6 +8,7 @@
 #include "platform/alert.h"
 #include "platform/clock.h"
 #include "platform/widgets_alert.h"
+#include "platform/widgets_scroll.h"
 
 namespace pf {
 namespace {
@@ -302,6 +303,7 @@ void injectTap(float cx, float cy, int touchId) {
 bool tapOn(const std::string& name) {
   DisplayObject* o = findByName(name);
   if (!o) return false;
+  revealInScrollViews(*o);
   Box b = o->contentBounds();
   injectTap(b.x + b.w / 2, b.y + b.h / 2);
   return true;

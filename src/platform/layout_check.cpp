@@ -393,11 +393,18 @@ Box textInkBounds(const TextObject& t) {
   for (size_t i = 0; i < lines.size(); ++i) {
     if (t.boxHeight > 0 && i > 0 && (i + 1) * lineH > t.boxHeight + 0.5f) break;
     shown = static_cast<float>(i + 1);
-    const float w = m.width(t.font, t.size, lines[i]);
+    const std::string& line = lines[i];
+    const float w = m.width(t.font, t.size, line);
     if (w <= 0) continue;
     const float l = t.align == TextAlign::Left ? box.x : t.align == TextAlign::Center ? box.x + (box.w - w) / 2
                                                                                         : box.x + box.w - w;
-    left = std::min(left, l), right = std::max(right, l + w);
+    // Blanks at either end of a line take room but draw nothing (a label indented
+    // with spaces beside an icon).
+    const size_t first = line.find_first_not_of(' '), last = line.find_last_not_of(' ');
+    if (first == std::string::npos) continue;
+    const float lead = first > 0 ? m.width(t.font, t.size, line.substr(0, first)) : 0;
+    const float trail = last + 1 < line.size() ? m.width(t.font, t.size, line.substr(last + 1)) : 0;
+    left = std::min(left, l + lead), right = std::max(right, l + w - trail);
   }
   if (right <= left) return {};
   // Glyphs stand within the line spacing: leave out the gap above and below.

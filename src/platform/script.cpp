@@ -10,6 +10,7 @@
 #include "platform/files.h"
 #include "platform/input.h"
 #include "platform/log.h"
+#include "platform/widgets_scroll.h"
 
 namespace pf {
 namespace {
@@ -201,6 +202,7 @@ bool ScriptRunner::feed(int64_t frame, std::string& error) {
       case K::TapName: {
         DisplayObject* o = findByName(c.text);
         if (!o || !o->effectivelyVisible()) return fail(c, "no visible object named \"" + c.text + "\"");
+        revealInScrollViews(*o);
         Box b = o->contentBounds();
         float x = b.x + b.w / 2, y = b.y + b.h / 2;
         injectTouch(TouchPhase::Began, x, y, 0);

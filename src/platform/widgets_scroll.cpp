@@ -117,6 +117,21 @@ void ScrollView::scrollTo(Edge edge, double timeMs) {
   }
 }
 
+void ScrollView::reveal(const DisplayObject& child) {
+  const Box b = child.contentBounds();
+  const Point topLeft = contentToLocal({b.x, b.y}), bottomRight = contentToLocal({b.x + b.w, b.y + b.h});
+  // How far the content has to move along one axis to bring [lo, hi] inside [0, size].
+  auto shift = [](float lo, float hi, float size) { return lo < 0 ? -lo : hi > size ? std::max(-lo, size - hi) : 0.0f; };
+  const float dx = hOff_ ? 0 : shift(topLeft.x, bottomRight.x, w_);
+  const float dy = vOff_ ? 0 : shift(topLeft.y, bottomRight.y, h_);
+  if (dx != 0 || dy != 0) scrollToPosition(pos_.x + dx, pos_.y + dy, 0);
+}
+
+void revealInScrollViews(const DisplayObject& obj) {
+  for (Group* g = obj.parent(); g; g = g->parent())
+    if (auto* view = dynamic_cast<ScrollView*>(g)) view->reveal(obj);
+}
+
 void ScrollView::takeFocus(const TouchEvent& ev) { handOverTouch(*this, ev); }
 
 bool ScrollView::wantsTouch(const TouchEvent& ev) const {

@@ -65,6 +65,9 @@ class ScrollView : public Group {
   void scrollToPosition(std::optional<float> x, std::optional<float> y, double timeMs = 400,
                         std::function<void()> onComplete = {});
   void scrollTo(Edge edge, double timeMs = 400);
+  // Scrolls at once, as little as needed, so that a child stands inside the view's
+  // box (its top first when it is taller than the view).
+  void reveal(const DisplayObject& child);
   // Takes the touch of this event over (normally done by itself; see above).
   void takeFocus(const TouchEvent& ev);
 
@@ -103,5 +106,9 @@ class ScrollView : public Group {
 };
 
 Ref<ScrollView> newScrollView(Group* parent, ScrollViewOptions options);
+
+// Every scroll view around obj reveals it, innermost first: what a player does
+// before tapping a row further down a list. Taps by name go through it.
+void revealInScrollViews(const DisplayObject& obj);
 
 }  // namespace pf

@@ -144,6 +144,7 @@ TEST_F(LayoutCheck, PicturesLaidOverTextsAndControlsTheyAreNotPartOf) {
   const Color clear{0, 0, 0, 0};
   writeGrid(res + "/images/margins.png", 10, 10, 3, {clear, clear, clear, clear, rendertest::kRed, clear, clear, clear, clear});
   auto tappable = [](DisplayObject& o) { o.onTap = [](const TapEvent&) { return true; }; };
+  const float indent = textMeasurer().width("", 14, "        ");
   auto button = [&] {  // a button away from the panel
     auto b = newRect(nullptr, 200, 300, 60, 30);
     tappable(*b);
@@ -178,6 +179,18 @@ TEST_F(LayoutCheck, PicturesLaidOverTextsAndControlsTheyAreNotPartOf) {
          newImage(nullptr, "images/solid.png", 40, 90, 220, 60);
        },
        {}},
+      {"an icon over the blanks a text is indented with",
+       [&] {
+         panelWithText("        Next Race", 60);
+         newImage(nullptr, "images/solid.png", 60, 100, indent - 2, 40);
+       },
+       {}},
+      {"an icon past the blanks, over the first letter",
+       [&] {
+         panelWithText("        Next Race", 60);
+         newImage(nullptr, "images/solid.png", 60, 100, indent + 6, 40);
+       },
+       {"covered"}},
       {"a picture behind a text",
        [&] {
          newImage(nullptr, "images/solid.png", 55, 105, 100, 30);

@@ -156,3 +156,25 @@ TEST_F(ScrollTest, WheelScrollsWithinTheLimits) {
 }
 
 }  // namespace
+
+// A tap by name on a row further down scrolls the list to show it first, as a
+// player would, and as little as needed; a row already shown is tapped in place.
+TEST_F(ScrollTest, TapByNameOnARowOutOfSightScrollsItIntoViewFirst) {
+  std::vector<int> tapped;
+  for (int i : {2, 8}) {
+    auto row = newRect(view->content(), 10, i * 50.0f + 5, 80, 40);
+    row->name = "Row" + std::to_string(i);
+    row->onTap = [&tapped, i](const TapEvent&) {
+      tapped.push_back(i);
+      return true;
+    };
+  }
+  ASSERT_TRUE(tapOn("Row8"));
+  // Row 8 spans 405..445 of the content: its bottom meets the view's (200 high).
+  EXPECT_FLOAT_EQ(view->getContentPosition().y, -245);
+  ASSERT_TRUE(tapOn("Row2"));  // 105..145: above the view now, so its top meets the view's
+  EXPECT_FLOAT_EQ(view->getContentPosition().y, -105);
+  ASSERT_TRUE(tapOn("Row2"));
+  EXPECT_FLOAT_EQ(view->getContentPosition().y, -105);
+  EXPECT_EQ(tapped, (std::vector<int>{8, 2, 2}));
+}
