@@ -34,8 +34,11 @@ bool hideEvent(RaceSimulatorRecord& owner);
 // The hold the open event needs: every event holds the race but the qualifying
 // start-run dialog; false when none is open. Screen dialogs give this back on closing.
 bool openEventHolds();
-// Qualifying: the player takes tyre set k for the next run (an available one only).
+// Qualifying's tyre event, open: a tap on set k marks it for OK when it is available
+// (a set kept for Q3 gets the notice and the choice stays); OK takes the marked set
+// for the next run and closes. Each is false when it changed nothing.
 bool chooseTyreSet(int setIndex);
+bool confirmTyreSet();
 // Removes an event's display group; its scheduling fields stay.
 bool unloadEvent(RaceSimulatorRecord& owner, int eventType);
 

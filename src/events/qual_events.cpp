@@ -1,6 +1,7 @@
 // The qualifying screen's two dialogs: the start-run dialog (flying laps and fuel
-// for the run, which its OK plans) and the tyre-set list the tyre box opens. The
-// start-run dialog holds nothing: the qualifying clock runs while it is open.
+// for the run, which its OK plans) and the tyre event the tyre box opens, where a
+// tap marks a set and OK takes it for the next run. The start-run dialog holds
+// nothing: the qualifying clock runs while it is open.
 #include <algorithm>
 
 #include "events/event_parts.h"
@@ -21,6 +22,7 @@ namespace {
 
 constexpr int kMaxFlyingLaps = 10;
 constexpr float kStepperW = 200, kStepperH = 30;
+constexpr float kTyreSetListW = 300, kTyreSetListH = 312;
 
 using Stepper = EventRecord::StepperControl;
 
@@ -149,43 +151,37 @@ void showStartRun(EventRecord& rec, RaceSimulatorRecord& owner) {
   updateFuelControl(rec.FuelControl);
 }
 
-void buildTyreSetList(EventRecord& rec, RaceSimulatorRecord&, const SheetInfo&, const EventPanel& p) {
+void buildTyreSetList(EventRecord& rec, RaceSimulatorRecord& owner, const SheetInfo& tyres, const EventPanel& p) {
   pf::Group* g = rec.Group.get();
-  const auto& sets = objQual.TyreSet[theSeason.TeamID][theSeason.DriverNum];
-  const float top = p.top() + kFrameTextsHeight - 40, bottom = p.bottom() - kButtonBarHeight - 4;
-  const float rowH = sets.empty() ? 20 : std::min(24.0f, (bottom - top) / float(sets.size()));
-  for (int k = 1; k <= sets.size(); ++k) {
-    const int index = k;
-    rec.TyreSetRows[k] = makeEventButton(g, "TyreSet" + std::to_string(k), p.left() + 8, top + rowH * float(k - 1),
-                                         p.w - 16, rowH - 2, "", [index] { chooseTyreSet(index); });
-    if (auto* label = rec.TyreSetRows[k].Label.get()) {
-      label->size = std::min(12.0f, rowH - 8);
-      label->y = top + rowH * float(k - 1) + 2;
-    }
-  }
-  rec.ButtonCancel = makeEventButton(g, "TyreSetCancel", p.left(), p.bottom() - kButtonBarHeight, p.w,
-                                     kButtonBarHeight, getText("MainMenu:29"), [] { hideEvent(objQual); });
+  const float barTop = p.bottom() - kButtonBarHeight;
+  // The list stands just above the button bar, under the frame's explanation.
+  rec.ScrollRect = {p.cx - kTyreSetListW / 2, barTop - 4 - kTyreSetListH, kTyreSetListW, kTyreSetListH};
+  buildSimulatorTyreSetScroll(*g, rec, tyres, owner);
+  rec.ButtonCancel = makeEventButton(g, "TyreSetCancel", p.left(), barTop, p.w / 2, kButtonBarHeight,
+                                     getText("MainMenu:29"), [] { hideEvent(objQual); });
+  rec.ButtonOK = makeEventButton(g, "TyreSetOK", p.cx, barTop, p.w / 2, kButtonBarHeight, "OK",
+                                 [] { confirmTyreSet(); });
 }
 
 void showTyreSetList(EventRecord& rec, RaceSimulatorRecord& owner) {
-  setFrameTexts(owner, "Tyre Sets", "");
+  rec.TargetTyre = 0;
+  setButtonReady(rec.ButtonOK, false);
+  setFrameTexts(owner, "Select Tyre Set",
+                "Select the tyre set to use for the next qualifying run. Remember that these tyres need to last "
+                "thoughout qualifying & the race.");
   const int teamID = theSeason.TeamID, seat = theSeason.DriverNum;
   const auto& sets = objQual.TyreSet[teamID][seat];
-  for (auto& [k, row] : rec.TyreSetRows) {
-    if (!sets.has(k)) continue;
-    const TyreSetRecord& set = sets.items()[size_t(k - 1)];
-    const std::string name = theTyreTypes.has(set.TyreTypeIndex) ? theTyreTypes[set.TyreTypeIndex].Name : "";
-    const bool available = isTyreSetAvailable(set, objQual.Stage);
-    setTextOf(row.Label, name + " " + std::to_string(set.SetNum) + ": " + getTyreStatus(teamID, seat, k) +
-                             (k == objQual.Tyre.TyreSetIndex ? "  *" : ""));
-    setButtonReady(row, available);
+  for (auto& [k, button] : rec.TyreSetButton) {
+    if (!sets.has(k) || !button) continue;
+    button->setLabel("        Set " + std::to_string(sets[k].SetNum) + ": " + getTyreStatus(teamID, seat, k));
   }
+  markTyreSetButtons(rec, objQual.Tyre.TyreSetIndex);
 }
 
 bool chooseTyreSet(int setIndex) {
   const auto& sets = objQual.TyreSet[theSeason.TeamID][theSeason.DriverNum];
-  if (!sets.has(setIndex)) return false;
-  const TyreSetRecord& set = sets.items()[size_t(setIndex - 1)];
+  if (currEventType != eventTypeTyre || !sets.has(setIndex)) return false;
+  const TyreSetRecord& set = sets[setIndex];
   if (!isTyreSetAvailable(set, objQual.Stage)) {
     // The list stays open, and holding, under the notice; the chosen set is unchanged.
     pf::log(std::to_string(set.ID) + " NOT available");
@@ -194,7 +190,18 @@ bool chooseTyreSet(int setIndex) {
                                "those that don't qualify for Q3).");
     return false;
   }
-  objQual.Tyre.TyreSetIndex = setIndex;
+  EventRecord& rec = objQual.Event[eventTypeTyre];
+  markTyreSetButtons(rec, setIndex);
+  rec.TargetTyre = setIndex;
+  setButtonReady(rec.ButtonOK, true);
+  return true;
+}
+
+bool confirmTyreSet() {
+  EventRecord& rec = objQual.Event[eventTypeTyre];
+  if (currEventType != eventTypeTyre || rec.TargetTyre == 0) return false;
+  objQual.Tyre.TyreSetIndex = rec.TargetTyre;
+  rec.TargetTyre = 0;
   updateTyreBox(objQual);
   hideEvent(objQual);
   return true;

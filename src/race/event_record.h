@@ -8,6 +8,8 @@
 #include "events/drive_vector.h"
 #include "platform/display.h"
 #include "platform/physics.h"
+#include "platform/widgets_button.h"
+#include "platform/widgets_scroll.h"
 
 namespace kv {
 
@@ -184,8 +186,11 @@ struct EventRecord {
   StepperControl LapControl, FuelControl;
   pf::Ref<pf::SpriteObject> TyreSetSprite;
   pf::Ref<pf::TextObject> TyreSetHeadingLabel, TyreSetLabel, RunSettingsLabel;
-  // Qualifying tyre-set list: one row per set of the player's.
-  std::map<int, EventButton> TyreSetRows;
+  // Qualifying tyre event: where the list of the player's sets stands on the panel,
+  // the list, and its buttons by set index (1..).
+  pf::Box ScrollRect;
+  pf::Ref<pf::ScrollView> TyreSetScrollView;
+  std::map<int, pf::Ref<pf::Button>> TyreSetButton;
   // ---- end of the race events' block ----
 };
 

@@ -10,6 +10,8 @@
 
 namespace kv {
 
+struct SheetInfo;
+
 // Builds groupQual and the record's widgets for a race (objQual is filled in place).
 bool buildQualSimulator(int teamID, int raceIndex);
 
@@ -34,6 +36,14 @@ bool updateDriverRadio(const QualSectorRecord& sector);
 // completed flying laps, as the tyre box, the start-run dialog and the tyre-set list
 // show it: "80%, 2 Laps".
 std::string getTyreStatus(int teamID, int seat, int setIndex);
+
+// The tyre event's list of the player's sets in its ScrollRect: one button per set
+// ("TyreSet<k>"), a head above each compound's first set ("TyreSetHead<k>"). A tap
+// on a set goes to chooseTyreSet.
+void buildSimulatorTyreSetScroll(pf::Group& group, EventRecord& tyreEvent, const SheetInfo& tyres,
+                                 RaceSimulatorRecord& screen);
+// Set k's button blue (chosen), every other one white; 0 marks none.
+void markTyreSetButtons(EventRecord& tyreEvent, int setIndex);
 
 // The four Start Run checks; the first refusal's text, or "" when a run may start.
 std::string startRunRefusal();

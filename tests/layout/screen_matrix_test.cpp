@@ -288,9 +288,29 @@ void qualTyreSets() {
   ASSERT_TRUE(tap("TyreIcon"));
 }
 
+// The list scrolled to its last set, marked for OK.
+void qualTyreSetChosen() {
+  qualTyreSets();
+  const int last = objQual.TyreSet[theSeason.TeamID][theSeason.DriverNum].size();
+  ASSERT_TRUE(tap("TyreSet" + std::to_string(last)));
+}
+
+// The notice over the list for a set kept for Q3 (the last set made the option
+// compound's fourth).
+void qualQ3Notice() {
+  qualSetup();
+  auto& sets = objQual.TyreSet[theSeason.TeamID][theSeason.DriverNum];
+  sets[sets.size()].TyreTypeIndex = theRaces[theSeason.YearID][theSeason.RaceIndex].OptionTyreIndex;
+  sets[sets.size()].SetNum = 4;
+  ASSERT_TRUE(tap("TyreIcon"));
+  ASSERT_TRUE(tap("TyreSet" + std::to_string(sets.size())));
+  ASSERT_TRUE(objQual.MenuMessageDialog.Group->isVisible);
+}
+
 void qualStartRunDialog() {
   qualTyreSets();
   ASSERT_TRUE(tap("TyreSet4"));
+  ASSERT_TRUE(tap("TyreSetOK"));
   ASSERT_TRUE(tap("StartRun"));
 }
 
@@ -471,6 +491,8 @@ const ScreenEntry kScreens[] = {
     {"ResultsAfterRetiring", resultsAfterRetiring},
     {"QualSetup", qualSetup},
     {"QualTyreSets", qualTyreSets},
+    {"QualTyreSetChosen", qualTyreSetChosen},
+    {"QualQ3Notice", qualQ3Notice},
     {"QualStartRun", qualStartRunDialog},
     {"QualRun", qualRun},
     {"QualFeedback", qualFeedback},

@@ -92,6 +92,7 @@ TEST_F(QualJourney, QualifyingDecidesTheGridOfTheRace) {
   std::string script = toQualifying() +
                        "250 tapname TyreIcon\n"
                        "255 tapname TyreSet4\n"
+                       "257 tapname TyreSetOK\n"
                        "260 tapname StartRun\n"
                        "265 tapname StartRunOK\n"
                        "270 tapname SpeedControl\n"

@@ -62,9 +62,17 @@ class QualSession : public RaceWorld {
       out[{e.TeamID, e.DriverNum}] = {e.EliminatedStage, e.FastestLap.value_or(-1)};
     return out;
   }
+  // Takes a set through the tyre event: its button, then OK.
+  void takeTyreSet(int set) {
+    showEvent(eventTypeTyre, objQual);
+    tapNamed("TyreSet" + std::to_string(set));
+    tapNamed("TyreSetOK");
+    ASSERT_EQ(objQual.Tyre.TyreSetIndex, set);
+    ASSERT_EQ(currEventType, 0);
+  }
   // Chooses a set and starts a run through the screen's controls.
   void startPlayerRun(int set, int laps, int fuel) {
-    ASSERT_TRUE(chooseTyreSet(set));
+    takeTyreSet(set);
     ASSERT_EQ(startRunRefusal(), "");
     showEvent(eventTypeStartRun, objQual);
     EventRecord& rec = objQual.Event[eventTypeStartRun];
@@ -76,6 +84,7 @@ class QualSession : public RaceWorld {
   static void tapNamed(const std::string& name) {
     pf::DisplayObject* o = pf::findByName(name);
     ASSERT_TRUE(o && o->effectivelyVisible()) << name;
+    pf::revealInScrollViews(*o);
     const pf::Box b = o->contentBounds();
     pf::injectTouch(pf::TouchPhase::Began, b.x + b.w / 2, b.y + b.h / 2);
     pf::injectTouch(pf::TouchPhase::Ended, b.x + b.w / 2, b.y + b.h / 2);
@@ -235,7 +244,7 @@ TEST_F(QualSession, PlannedRunsHaveTheFuelTheirPlanNeeds) {
 TEST_F(QualSession, StartRunOkAsksTheChecksAgain) {
   open();
   frames(101);
-  ASSERT_TRUE(chooseTyreSet(1));
+  takeTyreSet(1);
   showEvent(eventTypeStartRun, objQual);
   EXPECT_FALSE(eventHold) << "the dialog leaves the clock running";
   EXPECT_EQ(objQual.Event[eventTypeStartRun].FuelControl.Value, advisedQualFuel(2));
@@ -485,7 +494,7 @@ TEST_F(QualSession, TheBackKeyAsksToLeaveWhateverIsOpen) {
 
   // Over the start-run dialog, answered OK: the dialog closes with the session and no
   // run is started from it afterwards.
-  ASSERT_TRUE(chooseTyreSet(4));
+  takeTyreSet(4);
   showEvent(eventTypeStartRun, objQual);
   back();
   EXPECT_TRUE(asking());
@@ -520,7 +529,7 @@ TEST_F(QualSession, ASetKeptForQ3SaysSoAndKeepsTheChoice) {
   sets[kept].TyreTypeIndex = theRaces[3][theSeason.RaceIndex].OptionTyreIndex;
   sets[kept].SetNum = 4;
   ASSERT_FALSE(isTyreSetAvailable(sets[kept], 1));
-  ASSERT_TRUE(chooseTyreSet(1));
+  takeTyreSet(1);
   showEvent(eventTypeTyre, objQual);
   tapNamed("TyreSet" + std::to_string(kept));
   const SimulatorMessageDialog& d = objQual.MenuMessageDialog;
@@ -532,6 +541,82 @@ TEST_F(QualSession, ASetKeptForQ3SaysSoAndKeepsTheChoice) {
   SimulatorButtonOKListener();
   EXPECT_EQ(currEventType, eventTypeTyre);
   EXPECT_TRUE(eventHold) << "the list is still open";
+  EventRecord& rec = objQual.Event[eventTypeTyre];
+  EXPECT_EQ(rec.TargetTyre, 0);
+  EXPECT_EQ(rec.TyreSetButton.at(1)->defaultView()->fill, (pf::Color{2, 141, 210, 255})) << "the earlier choice stays marked";
+  EXPECT_EQ(rec.TyreSetButton.at(kept)->defaultView()->fill, (pf::Color{255, 255, 255, 255}));
+}
+
+// The list puts a head above each compound's first set: sets M, M, S give two,
+// before the first and before the third, and every set its 0.6-wide button.
+TEST_F(QualSession, TheTyreSetListHasAHeadAboveEachCompoundsFirstSet) {
+  open();
+  auto& sets = objQual.TyreSet[theSeason.TeamID][theSeason.DriverNum];
+  sets = List1<TyreSetRecord>{};
+  for (int type : {3, 3, 2}) sets.push_back({0, sets.size() + 1, type, 0, 0, 0});
+  auto group = pf::newGroup();
+  EventRecord rec;
+  rec.ScrollRect = {10, 60, 300, 312};
+  buildSimulatorTyreSetScroll(*group, rec, buildSimulatorTyreSpriteSheet(), objQual);
+  auto head = [&](int k) { return dynamic_cast<pf::TextObject*>(pf::findByName("TyreSetHead" + std::to_string(k), group.get())); };
+  ASSERT_TRUE(head(1) && head(3));
+  EXPECT_FALSE(head(2));
+  EXPECT_EQ(head(1)->text(), theTyreTypes[3].Name + " Tyre Sets");
+  EXPECT_EQ(head(3)->text(), theTyreTypes[2].Name + " Tyre Sets");
+  ASSERT_EQ(rec.TyreSetButton.size(), 3u);
+  float lastTop = -1;
+  for (auto& [k, button] : rec.TyreSetButton) {
+    EXPECT_FLOAT_EQ(button->buttonWidth(), 180);
+    EXPECT_FLOAT_EQ(button->buttonHeight(), 34);
+    EXPECT_GT(button->y, lastTop) << "set " << k << " stands below the one before";
+    lastTop = button->y;
+  }
+  EXPECT_GT(head(3)->y, rec.TyreSetButton[2]->y);
+  EXPECT_LT(head(3)->y, rec.TyreSetButton[3]->y);
+  EXPECT_EQ(rec.TyreSetScrollView->id, "TyreSetScroller");
+  group->removeSelf();
+}
+
+// A tap marks a set (blue, every other one white) and readies OK; only OK takes it
+// for the next run and closes the list. OK with nothing marked does nothing, and the
+// list opens again with nothing marked for OK but the set in use shown blue.
+TEST_F(QualSession, ATapMarksASetAndOkTakesIt) {
+  open();
+  frames(101);
+  const pf::Color blue{2, 141, 210, 255}, white{255, 255, 255, 255};
+  EventRecord& rec = objQual.Event[eventTypeTyre];
+  auto look = [&](int k) { return rec.TyreSetButton.at(k)->defaultView()->fill; };
+  showEvent(eventTypeTyre, objQual);
+  EXPECT_TRUE(eventHold);
+  EXPECT_EQ(objQual.Event[1].HeadingTxt->text(), "Select Tyre Set");
+  EXPECT_EQ(rec.TyreSetButton.at(2)->label(), "        Set 2: 100%, 0 Laps");
+  const pf::Color idle = rec.ButtonOK.Label->fill;
+  tapNamed("TyreSetOK");
+  EXPECT_EQ(currEventType, eventTypeTyre) << "nothing to confirm yet";
+  EXPECT_EQ(objQual.Tyre.TyreSetIndex, 0);
+
+  tapNamed("TyreSet2");
+  tapNamed("TyreSet5");
+  EXPECT_EQ(rec.TargetTyre, 5);
+  EXPECT_EQ(look(5), blue);
+  const int last = int(rec.TyreSetButton.size());
+  for (int k : {1, 2, last}) EXPECT_EQ(look(k), white) << k;
+  EXPECT_NE(rec.ButtonOK.Label->fill, idle);
+  EXPECT_EQ(objQual.Tyre.TyreSetIndex, 0) << "only OK takes the set";
+  tapNamed("TyreSetOK");
+  EXPECT_EQ(currEventType, 0);
+  EXPECT_EQ(objQual.Tyre.TyreSetIndex, 5);
+  const int compound = objQual.TyreSet[theSeason.TeamID][theSeason.DriverNum][5].TyreTypeIndex;
+  EXPECT_EQ(objQual.Tyre.Sprite->sequence(), std::to_string(compound));
+
+  showEvent(eventTypeTyre, objQual);
+  EXPECT_EQ(rec.TargetTyre, 0);
+  EXPECT_EQ(rec.ButtonOK.Label->fill, idle);
+  EXPECT_EQ(look(5), blue);
+  tapNamed("TyreSet" + std::to_string(last));  // below the list's fold
+  tapNamed("TyreSetCancel");
+  EXPECT_EQ(currEventType, 0);
+  EXPECT_EQ(objQual.Tyre.TyreSetIndex, 5) << "Cancel changes nothing";
 }
 
 // Fault: both maps shared one car index; a map without a circuit path must not be asked.
