@@ -9,6 +9,7 @@
 #include "online/game_network.h"
 #include "platform/audio.h"
 #include "platform/random.h"
+#include "platform/text_fit.h"
 #include "race/consumables.h"
 #include "race/race_context.h"
 #include "race/standings.h"
@@ -28,6 +29,7 @@ namespace {
 
 constexpr float kCarWidth = 175, kCarHeight = 350;
 constexpr float kBoxCentreX = 160, kBoxCentreY = 240;  // the car's resting place
+constexpr float kResultPanelW = 260;
 struct Wheel {
   float x, y;
 };
@@ -82,15 +84,24 @@ void endPlay(EventRecord& rec, RaceSimulatorRecord& owner) {
   if (RaceStandingEntry* me = playerRaceEntry()) fitTyres(owner, *me);
   // Added, so the pit-lane limiter's result still pending counts as well.
   addEventScore(grade.scoreDelta, "pit stop in ", t, " ticks");
-  setTextOf(rec.FinishTxt1, getText("Event:42") + " " + playClockText(t) + " " + getText("Event:43"));
-  setTextOf(rec.FinishTxt2, getText(grade.textKey));
+  // Each line on one line of the panel, set smaller where a language's words are long.
+  const std::pair<pf::TextObject*, std::string> lines[] = {
+      {rec.FinishTxt1.get(), getText("Event:42") + " " + playClockText(t) + " " + getText("Event:43")},
+      {rec.FinishTxt2.get(), getText(grade.textKey)}};
+  const float sizes[] = {14, 16};
+  for (int i = 0; i < 2; ++i) {
+    if (pf::TextObject* text = lines[i].first) {
+      text->size = sizes[i];
+      pf::fitText(*text, lines[i].second, kResultPanelW - 16, 10);
+    }
+  }
   setVisibleOf(rec.PitTapper, false);
   setVisibleOf(rec.FinishedGroup, true);
 }
 
 pf::Ref<pf::Group> resultPanel(pf::Group* parent, const std::string& title, float cy) {
   pf::Ref<pf::Group> g = pf::newGroup(parent);
-  pf::Ref<pf::RectObject> bg = pf::newRoundedRect(g.get(), kBoxCentreX - 130, cy - 60, 260, 120, 10);
+  pf::Ref<pf::RectObject> bg = pf::newRoundedRect(g.get(), kBoxCentreX - kResultPanelW / 2, cy - 60, kResultPanelW, 120, 10);
   bg->setFillColor(255, 255, 255, 235);
   eventText(g.get(), title, kBoxCentreX, cy - 52, 18, true);
   return g;

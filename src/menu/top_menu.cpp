@@ -262,7 +262,8 @@ void buildVersionAndFeedback(MainMenuRecord& m, pf::Group* g) {
   m.FeedbackTab->y = screenTop() + titleBarHeight() + 45;
   auto tab = pf::newRect(m.FeedbackTab.get(), -kFeedbackTabWidth / 2, -32.5f, kFeedbackTabWidth, 65);
   setFill(tab, kMenuRed);
-  auto label = centredText(m.FeedbackTab.get(), getText("TopMenu:18"), 0, 0, font.bold, 10);
+  auto label = centredText(m.FeedbackTab.get(), "", 0, 0, font.bold, 10);
+  pf::fitText(*label, getText("TopMenu:18"), 65 - 6, 7);  // along the tab, turned
   label->setFillColor(255, 255, 255);
   label->rotation = 270;
   onRelease(tab.get(), [] { pf::openWebPage(pf::setting("web.feedback")); });

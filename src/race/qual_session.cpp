@@ -3,7 +3,6 @@
 // reset to the start of Q1 with the stored clock, so the stages already driven are
 // replayed frame by frame.
 #include "platform/log.h"
-#include "platform/text_fit.h"
 #include "race/flags.h"
 #include "race/qualifying.h"
 #include "race/ticker_dial.h"
@@ -39,17 +38,6 @@ void fillStandings() {
   }
 }
 
-// A name keeps its left edge and its size, or a smaller one down to a floor, so that
-// it ends before the screen's right edge.
-void showName(const pf::Ref<pf::TextObject>& ref, const std::string& value, float size, float floor) {
-  auto* t = ref.get();
-  if (!t) return;
-  const float left = t->x - t->contentWidth() * t->anchorX;
-  t->size = size;
-  pf::fitText(*t, value, virtualZeroX + virtualWidth - 4 - left, floor);
-  t->x = left + t->contentWidth() * t->anchorX;
-}
-
 }  // namespace
 
 bool showQual(int raceIndex) {
@@ -74,10 +62,11 @@ bool showQual(int raceIndex) {
   const auto& races = theRaces[theSeason.YearID];
   const CalendarRace race = races.has(raceIndex) ? races.items()[size_t(raceIndex - 1)] : CalendarRace{};
   setTextOf(q.HeadingCircuitTxt, race.Name);
+  fitCircuitName(q);
   setSequenceOf(q.TitleFlagSprite, std::to_string(race.CountryImageIndex));
   const auto& team = theTeams[theSeason.YearID][thePlayer.Team];
-  showName(q.DriverTxt, thePlayer.Name, 14, 10);
-  showName(q.TeamTxt, team.TeamName, 12, 9);
+  showNameToScreenEdge(q.DriverTxt, thePlayer.Name, 14, 10);
+  showNameToScreenEdge(q.TeamTxt, team.TeamName, 12, 9);
   setSequenceOf(q.QualRunObj.CarSprite, std::to_string(team.ImageIndex));
 
   q.Tyre.TyreSetIndex = 0;

@@ -281,20 +281,6 @@ void fitStartingTyres() {
     t.History[1] = t.Index;
   }
 }
-// The circuit name shares the white bar with the ticker's heading and the flag:
-// it is centred in the room between them, and a name too long for it is set smaller.
-static void fitCircuitName(RaceSimulatorRecord& r) {
-  auto* name = r.HeadingCircuitTxt.get();
-  auto* heading = r.TickerVHeading.get();
-  auto* flag = r.TitleFlagSprite.get();
-  if (!name || !heading || !flag) return;
-  const pf::Box h = heading->contentBounds(), f = flag->contentBounds();
-  const float left = h.x + h.w + 4, right = f.x - 4;
-  if (right <= left) return;
-  while (name->contentWidth() > right - left && name->size > 8) name->size -= 1;
-  name->x = (left + right) / 2 + (name->anchorX - 0.5f) * name->contentWidth();
-}
-
 
 bool showRace(int raceNum) {
   const int Y = theSeason.YearID;
@@ -331,13 +317,8 @@ bool showRace(int raceNum) {
   setTextOf(r.HeadingCircuitTxt, race.Name);
   setSequenceOf(r.TitleFlagSprite, std::to_string(race.CountryImageIndex));
   fitCircuitName(r);
-  for (auto [text, value] : {std::pair{r.DriverTxt, thePlayer.Name}, std::pair{r.TeamTxt, team ? team->TeamName : ""}}) {
-    if (auto* t = text.get()) {
-      const float left = t->x - t->contentWidth() * t->anchorX;
-      t->setText(value);
-      t->x = left + t->contentWidth() * t->anchorX;
-    }
-  }
+  showNameToScreenEdge(r.DriverTxt, thePlayer.Name, 12, 9);
+  showNameToScreenEdge(r.TeamTxt, team ? team->TeamName : "", 10, 8);
   if (team) setSequenceOf(r.CarSprite, std::to_string(team->ImageIndex));
 
   r.Laps.Num = race.LapNum;

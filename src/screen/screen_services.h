@@ -20,6 +20,14 @@ struct SheetInfo {
 // A one-frame sequence of a sheet.
 pf::SpriteSequence frameSequence(const std::string& name, int frame);
 
+// A name written from the text's left edge at `size`, set smaller (down to `floor`)
+// so that it ends 4 short of the visible area's right edge: the player's and team's
+// names on the race and qualifying screens.
+void showNameToScreenEdge(const pf::Ref<pf::TextObject>& text, const std::string& value, float size, float floor);
+// The circuit name shares the title bar with the ticker's heading and the flag: it
+// is centred in the room between them, and a name too long for it is set smaller.
+void fitCircuitName(RaceSimulatorRecord& rec);
+
 // Builders, in the order the race set-up calls them. Each stores its objects in the
 // record. A position (x, y) is the widget's centre in content units, except that the
 // close button sits at the visible area's top-left corner and the circuit picture

@@ -186,4 +186,25 @@ pf::Ref<pf::SpriteObject> sheetSprite(pf::Group* g, const SheetInfo& sheet, floa
   return s;
 }
 
+void showNameToScreenEdge(const pf::Ref<pf::TextObject>& ref, const std::string& value, float size, float floor) {
+  auto* t = ref.get();
+  if (!t) return;
+  const float left = t->x - t->contentWidth() * t->anchorX;
+  t->size = size;
+  pf::fitText(*t, value, virtualZeroX + virtualWidth - 4 - left, floor);
+  t->x = left + t->contentWidth() * t->anchorX;
+}
+
+void fitCircuitName(RaceSimulatorRecord& r) {
+  auto* name = r.HeadingCircuitTxt.get();
+  auto* heading = r.TickerVHeading.get();
+  auto* flag = r.TitleFlagSprite.get();
+  if (!name || !heading || !flag) return;
+  const pf::Box h = heading->contentBounds(), f = flag->contentBounds();
+  const float left = h.x + h.w + 4, right = f.x - 4;
+  if (right <= left) return;
+  while (name->contentWidth() > right - left && name->size > 8) name->size -= 1;
+  name->x = (left + right) / 2 + (name->anchorX - 0.5f) * name->contentWidth();
+}
+
 }  // namespace kv

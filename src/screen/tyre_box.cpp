@@ -21,7 +21,7 @@ void showTyreName(RaceSimulatorRecord& rec, const std::string& name) {
   auto* t = rec.Tyre.NameDisplayTxt.get();
   if (!t) return;
   t->size = kTyreNameSize;
-  pf::fitText(*t, name, kTyreNameWidth, 7.5f);
+  pf::fitText(*t, name, kTyreNameWidth, 7);
   if (auto* plate = rec.Tyre.NamePlate.get()) plate->width = t->measuredWidth() + 8;
 }
 
@@ -52,6 +52,8 @@ bool buildSimulatorTyreBox(pf::Group& group, RaceSimulatorRecord& rec, float x, 
   t.NamePlate->setFillColor(25, 30, 45, 190);
   t.NameDisplayTxt = centredText(g, "TyreName", x - 10, y + 24, font.bold, kTyreNameSize, {255, 255, 255, 255});
   t.StatusDisplayTxt = centredText(g, "100%", meterX, meterY, font.bold, 9);
+  // Sized once for the widest reading, so every later one stands inside the meter.
+  pf::fitText(*t.StatusDisplayTxt, "100%", 23, 7);
   centredText(g, getText("Race:08"), x - 10, y + 37, font.normal, 10, kGaugeText);
   for (pf::DisplayObject* target : {static_cast<pf::DisplayObject*>(t.Sprite.get()), t.PitButton.get()}) {
     target->onTouch = [&rec](const pf::TouchEvent& e) {

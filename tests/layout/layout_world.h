@@ -127,6 +127,8 @@ class LayoutWorld : public ::testing::Test {
     kv::virtualBottomInset = s.bottomInset;
     kv::virtualLeftInset = kv::virtualRightInset = 0;
     kv::device = kv::computeDeviceFlags("Desktop", s.pixelWidth, s.pixelHeight, "");
+    // The fonts start-up names for the device: bold texts are measured bold.
+    kv::font = kv::fontNamesFor(kv::device);
     pf::contentArea().visible = {m.zeroX, m.zeroY, m.width, m.height};
   }
 

@@ -32,7 +32,9 @@
 #include "shell/career_records.h"
 #include "shell/constants.h"
 #include "shell/dictionary.h"
+#include "shell/device_flags.h"
 #include "shell/game_state.h"
+#include "shell/sounds_fonts.h"
 #include "shell/load_data.h"
 #include "shell/season_record.h"
 #include "shell/startup.h"
@@ -180,6 +182,8 @@ inline void startScene() {
   kv::resetRaceRecord();
   kv::clearRaceTextCache();
   kv::setVersionGlobals();
+  // The font names start-up takes for the device, so that bold texts are laid out bold.
+  kv::font = kv::fontNamesFor(kv::device);
   pf::setLogQuiet(true);
 }
 
