@@ -21,12 +21,12 @@ constexpr float kTileW = 360, kTileH = 320;
 constexpr float kHalfCar = 36;
 constexpr float kFinishWidth = 6;
 
-// The race layouts give their start and finish for a screen whose visible bottom
-// is the content's (480). The tiles stand on the visible bottom, so on a taller
-// screen the start and the finish move down with them: the car starts on the
-// road (not in the hairpin's wall) and drives the same stretch on every screen.
-// The test drive keeps its own place (its cones and stages are laid out for it).
-float trackLift(int type) { return type == eventTypeDriverTest ? 0.0f : visibleBottom() - 480; }
+// The layouts give their start, finish and the test drive's slalom end for a
+// screen whose visible bottom is the content's (480). The tiles (and the test
+// drive's cones) stand on the visible bottom, so on a taller screen all of these
+// move down with them: the car starts on the road (not in the hairpin's wall)
+// and drives the same stretch, stage by stage, on every screen.
+float trackLift() { return visibleBottom() - 480; }
 
 }  // namespace
 
@@ -82,7 +82,7 @@ void buildTrack(EventRecord& rec, const DrivingSetup& setup) {
   float x1 = 0, x2 = 320, y = F;
   if (setup.type == eventTypeHairpin) x1 = 440, x2 = 850, y = 280;
   if (setup.type == eventTypePitLimiter) x1 = -320, x2 = 320;
-  y += trackLift(setup.type);
+  y += trackLift();
   rec.FinishLine = pf::newLine(track, virtualZeroX + x1, y, virtualZeroX + x2, y);
   rec.FinishLine->strokeWidth = kFinishWidth;
   rec.FinishLine->stroke = {0, 220, 0, 150};
@@ -118,7 +118,7 @@ void showTrack(EventRecord& rec, int type, bool night) {
   DrivingCar& car = rec.Cars[0];
   if (auto* s = car.Sprite.get()) {
     s->x = virtualZeroX + L.carXStart;
-    s->y = L.startY + trackLift(type);
+    s->y = L.startY + trackLift();
     s->rotation = L.startHeading;
   }
   if (auto* wheel = rec.Wheel.Image.get()) wheel->rotation = L.startHeading;
@@ -152,7 +152,8 @@ void trackStep(EventRecord& rec, int type) {
     }
   } else if (car->y > B + kHalfCar) {
     car->y = B;
-  } else if (type == eventTypeDriverTest && rec.EventStage == 4 && car->y < -(rec.BgHeight - rec.DriverTestIntroEnd)) {
+  } else if (type == eventTypeDriverTest && rec.EventStage == 4 &&
+             car->y < trackLift() - (rec.BgHeight - rec.DriverTestIntroEnd)) {
     pf::physics().pause();
     rec.EventStage = 5;
     showDriverTestStage(rec);
