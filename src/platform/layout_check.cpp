@@ -429,9 +429,18 @@ Color TextBackdrop::at(float cx, float cy) const {
 
 TextBackdrop drawTextBackdrop(const Box& screen) {
   TextBackdrop b;
-  b.canvas = std::make_unique<SoftwareCanvas>(static_cast<int>(std::lround(screen.w)),
-                                              static_cast<int>(std::lround(screen.h)), false);
-  if (!b.canvas->ok()) return b;
+  redrawTextBackdrop(b, screen);
+  return b;
+}
+
+void redrawTextBackdrop(TextBackdrop& b, const Box& screen) {
+  const int w = static_cast<int>(std::lround(screen.w)), h = static_cast<int>(std::lround(screen.h));
+  if (!b.canvas || !b.canvas->ok() || b.canvas->surface()->w != w || b.canvas->surface()->h != h) {
+    b.canvas = std::make_unique<SoftwareCanvas>(w, h, false);
+    if (!b.canvas->ok()) return;
+    // Drawn whole every time, so that nothing of another stage drawn before is kept.
+    b.canvas->renderer().setDrawOnlyChanges(false);
+  }
   std::vector<DisplayObject*> hidden;
   forEachObject(stage(), [&](DisplayObject& o) {
     if (o.kind() == DisplayObject::Kind::Text && o.isVisible) {
@@ -443,7 +452,6 @@ TextBackdrop drawTextBackdrop(const Box& screen) {
   for (DisplayObject* o : hidden) o->isVisible = true;
   const Letterbox& lb = b.canvas->renderer().letterbox();
   b.scale = lb.scale, b.originX = lb.originX, b.originY = lb.originY;
-  return b;
 }
 
 std::vector<LayoutIssue> checkLayout(const Group& root, const LayoutCheckOptions& options) {

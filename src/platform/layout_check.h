@@ -41,6 +41,10 @@ struct TextBackdrop {
 // Draws the whole stage at one pixel a unit over `screen` (the visible area in
 // content units) with its texts hidden, and shows them again.
 TextBackdrop drawTextBackdrop(const Box& screen);
+// The same into `b`, on its canvas where that has the size: the canvas keeps the
+// pictures it has made ready for drawing, much of a backdrop's time. Every pixel
+// is drawn again.
+void redrawTextBackdrop(TextBackdrop& b, const Box& screen);
 
 struct LayoutCheckOptions {
   Box screen{0, 0, 320, 480};  // the visible area in content units

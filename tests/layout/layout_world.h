@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -77,6 +78,8 @@ class LayoutWorld : public ::testing::Test {
       ASSERT_TRUE(kv::LoadData());
       loaded() = testworld::LoadedTables::take();
     });
+    // The check reads the screen, never what the file would keep after a crash.
+    folder().waitForDisk(false);
   }
 
   void SetUp() override { freshWorld(); }
@@ -95,6 +98,10 @@ class LayoutWorld : public ::testing::Test {
   // The next cell of the matrix on a fresh world: the same as clearWorld and then
   // freshWorld, but with the open database put back in place.
   void nextCell() {
+    // A screen changes nothing of the dictionary but its current language, which
+    // every cell sets: it is kept across the reset rather than copied back, which
+    // took as long as the reset itself.
+    kv::Dictionary dictionary = std::move(kv::ovDictionary);
     testworld::clearScene();
     if (!folder().refreshHome()) {
       clearWorld();
@@ -102,12 +109,14 @@ class LayoutWorld : public ::testing::Test {
       return;
     }
     testworld::startScene();
-    withTablesLoaded();
+    withTablesLoaded(std::move(dictionary));
   }
 
-  // The tables as loaded at start-up, and what start-up sets beside them.
-  void withTablesLoaded() {
-    loaded().restore();
+  // The tables as loaded at start-up (with the dictionary given, or as loaded), and
+  // what start-up sets beside them.
+  void withTablesLoaded(std::optional<kv::Dictionary> dictionary = {}) {
+    loaded().restoreCareer();
+    kv::ovDictionary = dictionary ? std::move(*dictionary) : loaded().dictionary;
     kv::device = kv::DeviceFlags{};
     pf::rng().seed64(7);
     kv::myGameStatus = kv::gameStatusMainMenu;

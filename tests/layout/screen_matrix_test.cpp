@@ -534,6 +534,7 @@ TEST_P(ScreenLayout, ReadsWellInEveryLanguageOnEveryShape) {
   const char* shots = std::getenv("KELVANOR_LAYOUT_SHOTS");
   std::set<std::string> knownFailing;
   const bool strict = std::getenv("KELVANOR_LAYOUT_STRICT") != nullptr;
+  pf::TextBackdrop backdrop;  // one canvas a shape, drawn afresh for every cell
   for (const layout::Shape& shape : kShapes) {
     for (const std::string& language : ovDictionary.languageCodes()) {
       if (!chosen(shape.name, true) || !chosen(language, false)) continue;
@@ -545,7 +546,7 @@ TEST_P(ScreenLayout, ReadsWellInEveryLanguageOnEveryShape) {
       screen.build();
       if (HasFatalFailure()) return;
       const pf::Box visible{virtualZeroX, virtualZeroY, virtualWidth, virtualHeight};
-      const pf::TextBackdrop backdrop = pf::drawTextBackdrop(visible);
+      pf::redrawTextBackdrop(backdrop, visible);
       pf::LayoutCheckOptions options;
       options.screen = visible;
       options.backdrop = &backdrop;

@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "platform/layout_check.h"
+#include "platform/renderer.h"
 #include "render_fixture.h"
 
 using namespace pf;
@@ -66,6 +67,27 @@ TEST_F(LayoutCheck, ContrastBelowFourAndAHalfToOneFails) {
     EXPECT_EQ(has(kinds(check(&backdrop)), "contrast"), c.fails);
     EXPECT_TRUE(t->isVisible);  // shown again after the backdrop
   }
+}
+
+// Drawn again on its canvas (the matrix keeps one a screen shape), a backdrop is the
+// new stage's alone: a panel gone leaves nothing behind its text.
+TEST_F(LayoutCheck, ABackdropDrawnAgainOnItsCanvasShowsTheNewStageOnly) {
+  TextBackdrop backdrop;
+  panelWithText("Engineer", 60);
+  redrawTextBackdrop(backdrop, {0, 0, 320, 480});
+  EXPECT_EQ(backdrop.at(100, 120).r, 255);
+  EXPECT_TRUE(check(&backdrop).empty());
+
+  resetStage();
+  newText(nullptr, "Engineer", 60, 110, "", 14)->setFillColor(0, 0, 0);
+  redrawTextBackdrop(backdrop, {0, 0, 320, 480});
+  EXPECT_EQ(backdrop.at(100, 120).r, 0);
+  EXPECT_TRUE(has(kinds(check(&backdrop)), "contrast"));
+
+  // Another screen shape: a canvas of its size.
+  redrawTextBackdrop(backdrop, {0, -44, 320, 568});
+  ASSERT_TRUE(backdrop.canvas && backdrop.canvas->ok());
+  EXPECT_EQ(backdrop.canvas->surface()->h, 568);
 }
 
 TEST_F(LayoutCheck, TextsIntoEachOtherIntoControlsOrPartlyCoveredFail) {

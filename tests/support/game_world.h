@@ -63,12 +63,25 @@ struct LoadedTables {
             kv::ovDictionary, kv::maxDrivers};
   }
   void restore() const {
+    restoreCareer();
+    kv::ovDictionary = dictionary;
+  }
+  // All but the dictionary, for a fixture that keeps the dictionary itself.
+  void restoreCareer() const {
     kv::thePlayer = player, kv::theYears = years, kv::theTeams = teams, kv::theTeamsByNum = teamsByNum;
     kv::theRaces = races, kv::theTyreTypes = tyres, kv::theRoads = roads, kv::theLanguages = languages;
-    kv::theSeasonsComp = seasonsComp, kv::theNews = news, kv::ovDictionary = dictionary;
+    kv::theSeasonsComp = seasonsComp, kv::theNews = news;
     kv::maxDrivers = maxDrivers;
   }
 };
+
+// Whether the open database waits for the disk at every commit, as the game's does.
+inline void setDiskWait(bool wait) {
+  sqlite3_exec(kv::ovDB,
+               wait ? "PRAGMA synchronous = FULL; PRAGMA journal_mode = DELETE;"
+                    : "PRAGMA synchronous = OFF; PRAGMA journal_mode = MEMORY;",
+               nullptr, nullptr, nullptr);
+}
 
 // The test program's folder: the database built once, and one home a test.
 class WorldFolder {
@@ -83,6 +96,16 @@ class WorldFolder {
   WorldFolder& operator=(const WorldFolder&) = delete;
 
   const std::filesystem::path& root() const { return root_; }
+
+  // Whether the homes' databases wait for the disk at every commit (by default, as
+  // the game's do). A home does not outlive its test: where no test looks at what a
+  // crash would leave, the wait is only time lost, and much of it where the game
+  // saves often (a fast-forwarded qualifying session saves its clock every few frames).
+  void waitForDisk(bool wait) {
+    waitForDisk_ = wait;
+    if (kv::ovDB) setDiskWait(wait);
+  }
+  bool waitsForDisk() const { return waitForDisk_; }
 
   // Once per test program: builds the game database, lets `prepare` change or load
   // it while it is open, and keeps the file every test starts from. A folder left
@@ -132,9 +155,9 @@ class WorldFolder {
     namespace fs = std::filesystem;
     if (!kv::ovDB || !pristine_ || home_.empty()) return false;
     // Put back without waiting for the disk: nothing has to outlive the test.
-    sqlite3_exec(kv::ovDB, "PRAGMA synchronous = OFF; PRAGMA journal_mode = MEMORY;", nullptr, nullptr, nullptr);
+    if (waitForDisk_) setDiskWait(false);
     const bool copied = copyDatabase(pristine_, kv::ovDB);
-    sqlite3_exec(kv::ovDB, "PRAGMA synchronous = FULL; PRAGMA journal_mode = DELETE;", nullptr, nullptr, nullptr);
+    if (waitForDisk_) setDiskWait(true);
     if (!copied) return false;
     const fs::path database = pf::documentsPath("OV.db");
     std::error_code ec;
@@ -159,6 +182,7 @@ class WorldFolder {
   sqlite3* pristine_ = nullptr;
   int homes_ = 0;
   bool built_ = false;
+  bool waitForDisk_ = true;
 };
 
 // The platform as a test starts it: no timers, stage, widgets, input, services or
@@ -193,6 +217,7 @@ inline void startWorld(WorldFolder& folder) {
   folder.openHome();
   startScene();
   ASSERT_TRUE(kv::dbSetup());
+  if (!folder.waitsForDisk()) setDiskWait(false);
 }
 
 // What a test leaves but its database and home: menus and race taken down,
