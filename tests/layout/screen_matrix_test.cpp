@@ -7,7 +7,10 @@
 // underscores: it names the test) and a function that brings the screen up as a
 // player would reach it (sign with a team, show the menu, tap the control by name,
 // run frames). The fixture has made the world fresh, the language current and the
-// shape applied before the function runs, and clears it all afterwards.
+// shape applied before the function runs, and clears it all afterwards. Screens met
+// one after another on one player's way are one entry: look(name) checks the screen
+// on the way as a screen of its own, and the entry's last screen goes under the
+// entry's name, so the way is driven once a cell, not once a screen.
 //
 // A screen that does not pass yet goes into kKnownFaults with the languages it fails
 // in, so the suite stays green while it is mended; its findings are still printed.
@@ -15,6 +18,7 @@
 // with every finding listed; KELVANOR_LAYOUT_ONLY=de,9x16 keeps to the languages and
 // shapes named, while mending). KELVANOR_LAYOUT_SHOTS=<folder> also saves a
 // picture of every screen, language and shape into that one folder.
+#include <algorithm>
 #include <cstdlib>
 #include <iostream>
 #include <map>
@@ -39,6 +43,14 @@ using namespace kv;
 using layout::kShapes;
 
 namespace {
+
+// The check of the screen as it stands under a screen's name, for the screens on
+// the way the entry being checked names (set by the test for each cell).
+std::function<void(const std::string&)> checkScreen;
+
+void look(const std::string& screen) {
+  if (checkScreen) checkScreen(screen);
+}
 
 void frames(int n) {
   for (int i = 0; i < n; ++i) runFrame();
@@ -74,6 +86,7 @@ void topMenuWelcome() {
 
 void topMenuTestDriveOffer() {
   topMenuWelcome();
+  look("TopMenuWelcome");
   ASSERT_TRUE(tap("FirstTimeContinueButton"));
 }
 
@@ -240,6 +253,7 @@ void drivingChallenge(int type, int chicane = 0) {
   createEvent(thePlayer.Team, type, objRace, {}, 160, 240, type == eventTypeChicane ? chicane : 1);
   showEvent(type, objRace);
   frames(2);
+  look(type == eventTypeHairpin ? "EventHairpin" : "EventChicane" + std::to_string(chicane));
 }
 
 // A driving challenge driven by the scripted player to its end: the result panel up.
@@ -285,6 +299,7 @@ void qualSetup() {
 
 void qualTyreSets() {
   qualSetup();
+  look("QualSetup");
   ASSERT_TRUE(tap("TyreIcon"));
 }
 
@@ -309,6 +324,7 @@ void qualQ3Notice() {
 
 void qualStartRunDialog() {
   qualTyreSets();
+  look("QualTyreSets");
   ASSERT_TRUE(tap("TyreSet4"));
   ASSERT_TRUE(tap("TyreSetOK"));
   ASSERT_TRUE(tap("StartRun"));
@@ -317,6 +333,7 @@ void qualStartRunDialog() {
 // On the first flying lap with a sector time in and the driver on the radio.
 void qualRun() {
   qualStartRunDialog();
+  look("QualStartRun");
   ASSERT_TRUE(tap("StartRunOK"));
   ASSERT_EQ(objQual.Status, qualStatusRun);
   objQual.Time.Increment = 30;
@@ -330,6 +347,7 @@ void qualRun() {
 // Back in the garage after the run: its card in the feedback list.
 void qualFeedback() {
   qualRun();
+  look("QualRun");
   ASSERT_TRUE(runFramesUntil([] { return objQual.Status == qualStatusSetup; }, 3000));
   objQual.Time.Increment = 1;
   frames(60);  // the ticker's rows at their places
@@ -376,12 +394,12 @@ void testDriveAt(int stage, int driven = 0) {
 struct ScreenEntry {
   const char* name;
   std::function<void()> build;
+  std::vector<std::string> onTheWay = {};  // the screens looked at before the last
 };
 void PrintTo(const ScreenEntry& e, std::ostream* os) { *os << e.name; }
 
 const ScreenEntry kScreens[] = {
-    {"TopMenuWelcome", topMenuWelcome},
-    {"TopMenuTestDriveOffer", topMenuTestDriveOffer},
+    {"TopMenuTestDriveOffer", topMenuTestDriveOffer, {"TopMenuWelcome"}},
     {"TopMenuContinue", topMenuContinue},
     {"TopMenuWhatsNew", whatsNew},
     {"TopMenuHistory", [] { topMenuHistory(false); }},
@@ -434,38 +452,34 @@ const ScreenEntry kScreens[] = {
     {"DialogInfo2", [] { screenDialog(raceDialogTypeInfo2, "Race:23"); }},
     {"DialogQualQuit", [] { screenDialog(raceDialogTypeQualQuit, "Race:47"); }},
     {"EventTyreChoice", [] { raceEvent(eventTypeTyre); }},
-    {"EventStartLights", [] { raceEvent(eventTypeStart); }},
     {"EventStartLightsResult", [] {
        raceEvent(eventTypeStart);
+       look("EventStartLights");
        frames(400);  // the lights are out and the pedal was never pressed: the result shows
-     }},
-    {"EventPitStop", [] { raceEvent(eventTypePitStop); }},
-    {"EventPitStopPlaying", [] {
-       raceEvent(eventTypePitStop);
-       frames(230);  // the countdown is over: the crew waits at the wheels
-     }},
+     }, {"EventStartLights"}},
     {"EventPitStopResult", [] {
        raceEvent(eventTypePitStop);
-       frames(700);  // the time is up: the result shows
-     }},
+       look("EventPitStop");
+       frames(230);  // the countdown is over: the crew waits at the wheels
+       look("EventPitStopPlaying");
+       frames(470);  // the time is up: the result shows
+     }, {"EventPitStop", "EventPitStopPlaying"}},
     {"EventPitLimiter", [] { raceEvent(eventTypePitLimiter); }},
     {"EventAvoid", [] { raceEvent(eventTypeAvoid); }},
-    {"EventChicane1", [] { drivingChallenge(eventTypeChicane, 1); }},
     {"EventChicane2", [] { drivingChallenge(eventTypeChicane, 2); }},
     {"EventChicaneCircuit18", [] {
        raceScreen(0, 18);  // the circuit whose race always has the chicane, on a layout of its own
        showEvent(eventTypeChicane, objRace);
        frames(2);
      }},
-    {"EventHairpin", [] { drivingChallenge(eventTypeHairpin); }},
     {"EventChicaneDriving", [] {
        drivingChallenge(eventTypeChicane, 1);
        frames(200);  // the countdown is over: the track, the controls and the read-outs
-     }},
+     }, {"EventChicane1"}},
     {"EventHairpinResult", [] {
        drivingChallenge(eventTypeHairpin);
        drivenToTheEnd(eventTypeHairpin);
-     }},
+     }, {"EventHairpin"}},
     {"EventTeamOrders", [] { raceEvent(eventTypeOrders); }},
     {"EventWeatherForecast", [] { raceEvent(eventTypeWeatherForecast); }},
     {"TestDriveStage1", [] { testDriveAt(1); }},
@@ -479,23 +493,19 @@ const ScreenEntry kScreens[] = {
     {"TestDriveStage5", [] { testDriveAt(5); }},
     {"TestDriveChicane", [] { testDriveAt(6, 90); }},
     {"TestDriveFinished", [] { testDriveAt(7); }},
-    {"ResultsPodium", [] { results(true); }},
     {"ResultsGrid", [] {
        results(true);
+       look("ResultsPodium");
        dismissPodium();
        // Look once the podium has faded out and the list in.
        ASSERT_TRUE(runFramesUntil([] { return !objRace.MenuMessageDialog.RaceResultsPodiumGroup->isVisible; }, 60));
        frames(2);
-     }},
+     }, {"ResultsPodium"}},
     {"ResultsNoPodium", [] { results(false); }},
     {"ResultsAfterRetiring", resultsAfterRetiring},
-    {"QualSetup", qualSetup},
-    {"QualTyreSets", qualTyreSets},
     {"QualTyreSetChosen", qualTyreSetChosen},
     {"QualQ3Notice", qualQ3Notice},
-    {"QualStartRun", qualStartRunDialog},
-    {"QualRun", qualRun},
-    {"QualFeedback", qualFeedback},
+    {"QualFeedback", qualFeedback, {"QualSetup", "QualTyreSets", "QualStartRun", "QualRun"}},
     {"QualGridDecided", qualGridDecided},
 };
 
@@ -530,45 +540,57 @@ class ScreenLayout : public layout::LayoutWorld, public ::testing::WithParamInte
 }  // namespace
 
 TEST_P(ScreenLayout, ReadsWellInEveryLanguageOnEveryShape) {
-  const ScreenEntry& screen = GetParam();
+  const ScreenEntry& entry = GetParam();
   const char* shots = std::getenv("KELVANOR_LAYOUT_SHOTS");
-  std::set<std::string> knownFailing;
+  std::set<std::pair<std::string, std::string>> knownFailing;  // screen, language
   const bool strict = std::getenv("KELVANOR_LAYOUT_STRICT") != nullptr;
-  pf::TextBackdrop backdrop;  // one canvas a shape, drawn afresh for every cell
+  pf::TextBackdrop backdrop;  // one canvas a shape, drawn afresh for every look
+  struct StopLooking {
+    ~StopLooking() { checkScreen = nullptr; }
+  } stopLooking;
   for (const layout::Shape& shape : kShapes) {
     for (const std::string& language : ovDictionary.languageCodes()) {
       if (!chosen(shape.name, true) || !chosen(language, false)) continue;
       nextCell();
       useShape(shape);
       useLanguage(language);
-      const std::string cell = std::string(screen.name) + " / " + language + " / " + shape.name;
-      SCOPED_TRACE(cell);
-      screen.build();
+      SCOPED_TRACE(std::string(entry.name) + " / " + language + " / " + shape.name);
+      auto check = [&](const std::string& screen) {
+        const std::string cell = screen + " / " + language + " / " + shape.name;
+        const pf::Box visible{virtualZeroX, virtualZeroY, virtualWidth, virtualHeight};
+        pf::redrawTextBackdrop(backdrop, visible);
+        pf::LayoutCheckOptions options;
+        options.screen = visible;
+        options.backdrop = &backdrop;
+        const auto issues = pf::checkLayout(pf::stage(), options);
+        if (shots) {
+          pf::SoftwareCanvas canvas(shape.pixelWidth / 2, shape.pixelHeight / 2, false);
+          canvas.renderer().drawStage();
+          canvas.renderer().saveOutputPng(std::string(shots) + "/" + screen + "-" + language + "-" + shape.name + ".png");
+        }
+        if (knownFault(screen, language) && !strict) {
+          if (!issues.empty()) knownFailing.insert({screen, language});
+          if (!issues.empty()) std::cout << "known fault " << cell << ":" << describe(issues, 4) << "\n";
+        } else if (!issues.empty()) {
+          ADD_FAILURE() << cell << ":" << describe(issues);
+        }
+      };
+      checkScreen = [&](const std::string& screen) {
+        if (std::find(entry.onTheWay.begin(), entry.onTheWay.end(), screen) != entry.onTheWay.end()) check(screen);
+      };
+      entry.build();
+      checkScreen = nullptr;
       if (HasFatalFailure()) return;
-      const pf::Box visible{virtualZeroX, virtualZeroY, virtualWidth, virtualHeight};
-      pf::redrawTextBackdrop(backdrop, visible);
-      pf::LayoutCheckOptions options;
-      options.screen = visible;
-      options.backdrop = &backdrop;
-      const auto issues = pf::checkLayout(pf::stage(), options);
-      if (shots) {
-        pf::SoftwareCanvas canvas(shape.pixelWidth / 2, shape.pixelHeight / 2, false);
-        canvas.renderer().drawStage();
-        canvas.renderer().saveOutputPng(std::string(shots) + "/" + screen.name + "-" + language + "-" + shape.name +
-                                        ".png");
-      }
-      if (knownFault(screen.name, language) && !strict) {
-        if (!issues.empty()) knownFailing.insert(language);
-        if (!issues.empty()) std::cout << "known fault " << cell << ":" << describe(issues, 4) << "\n";
-      } else if (!issues.empty()) {
-        ADD_FAILURE() << cell << ":" << describe(issues);
-      }
+      check(entry.name);
     }
   }
-  if (!std::getenv("KELVANOR_LAYOUT_ONLY"))
+  if (std::getenv("KELVANOR_LAYOUT_ONLY")) return;
+  std::vector<std::string> screens = entry.onTheWay;
+  screens.push_back(entry.name);
+  for (const std::string& screen : screens)
     for (const std::string& language : ovDictionary.languageCodes())
-      if (knownFault(screen.name, language) && !knownFailing.count(language))
-        std::cout << screen.name << " / " << language << " passes now on every shape: take it off the known faults\n";
+      if (knownFault(screen, language) && !knownFailing.count({screen, language}))
+        std::cout << screen << " / " << language << " passes now on every shape: take it off the known faults\n";
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryScreen, ScreenLayout, ::testing::ValuesIn(kScreens),
