@@ -194,6 +194,7 @@ void raceScreen(int laps = 0, int circuitImage = 0) {
 
 void raceRunning() {
   raceScreen();
+  look("RaceScreen");
   startRace();
   hideEvent(objRace);
   setRaceFlagStatus(flagStatusGreen, objRace);
@@ -306,6 +307,7 @@ void qualTyreSets() {
 // The list scrolled to its last set, marked for OK.
 void qualTyreSetChosen() {
   qualTyreSets();
+  look("QualTyreSets");
   const int last = objQual.TyreSet[theSeason.TeamID][theSeason.DriverNum].size();
   ASSERT_TRUE(tap("TyreSet" + std::to_string(last)));
 }
@@ -323,8 +325,8 @@ void qualQ3Notice() {
 }
 
 void qualStartRunDialog() {
-  qualTyreSets();
-  look("QualTyreSets");
+  qualTyreSetChosen();
+  look("QualTyreSetChosen");
   ASSERT_TRUE(tap("TyreSet4"));
   ASSERT_TRUE(tap("TyreSetOK"));
   ASSERT_TRUE(tap("StartRun"));
@@ -436,8 +438,7 @@ const ScreenEntry kScreens[] = {
        showMenuDialog(menuDialogTypeNewsSettings, "");
        frames(2);
      }},
-    {"RaceScreen", [] { raceScreen(); }},
-    {"RaceRunning", raceRunning},
+    {"RaceRunning", raceRunning, {"RaceScreen"}},
     {"RaceLowAggression", [] {
        raceScreen();
        ASSERT_TRUE(turnDial(objRace.DriverAgroDial, 120));  // the knob at its low end stop
@@ -503,9 +504,8 @@ const ScreenEntry kScreens[] = {
      }, {"ResultsPodium"}},
     {"ResultsNoPodium", [] { results(false); }},
     {"ResultsAfterRetiring", resultsAfterRetiring},
-    {"QualTyreSetChosen", qualTyreSetChosen},
     {"QualQ3Notice", qualQ3Notice},
-    {"QualFeedback", qualFeedback, {"QualSetup", "QualTyreSets", "QualStartRun", "QualRun"}},
+    {"QualFeedback", qualFeedback, {"QualSetup", "QualTyreSets", "QualTyreSetChosen", "QualStartRun", "QualRun"}},
     {"QualGridDecided", qualGridDecided},
 };
 
