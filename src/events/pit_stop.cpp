@@ -84,17 +84,15 @@ void endPlay(EventRecord& rec, RaceSimulatorRecord& owner) {
   if (RaceStandingEntry* me = playerRaceEntry()) fitTyres(owner, *me);
   // Added, so the pit-lane limiter's result still pending counts as well.
   addEventScore(grade.scoreDelta, "pit stop in ", t, " ticks");
-  // Each line on one line of the panel, set smaller where a language's words are long.
-  const std::pair<pf::TextObject*, std::string> lines[] = {
-      {rec.FinishTxt1.get(), getText("Event:42") + " " + playClockText(t) + " " + getText("Event:43")},
-      {rec.FinishTxt2.get(), getText(grade.textKey)}};
-  const float sizes[] = {14, 16};
-  for (int i = 0; i < 2; ++i) {
-    if (pf::TextObject* text = lines[i].first) {
-      text->size = sizes[i];
-      pf::fitText(*text, lines[i].second, kResultPanelW - 16, 10);
+  // Each on one line of the panel, set smaller where a language's words are long.
+  auto showLine = [](const pf::Ref<pf::TextObject>& ref, const std::string& text, float size) {
+    if (pf::TextObject* t = ref.get()) {
+      t->size = size;
+      pf::fitText(*t, text, kResultPanelW - 16, 10);
     }
-  }
+  };
+  showLine(rec.FinishTxt1, getText("Event:42") + " " + playClockText(t) + " " + getText("Event:43"), 14);
+  showLine(rec.FinishTxt2, getText(grade.textKey), 16);
   setVisibleOf(rec.PitTapper, false);
   setVisibleOf(rec.FinishedGroup, true);
 }

@@ -7,6 +7,7 @@
 #include "events/event_parts.h"
 #include "platform/log.h"
 #include "race/qualifying.h"
+#include "race/race_context.h"
 #include "race/widget_access.h"
 #include "screen/qual_screen.h"
 #include "shell/career_records.h"
@@ -135,7 +136,7 @@ void showStartRun(EventRecord& rec, RaceSimulatorRecord& owner) {
   const int teamID = theSeason.TeamID, seat = theSeason.DriverNum;
   if (const TyreSetRecord* set = findTyreSet(objQual, teamID, seat, objQual.Tyre.TyreSetIndex)) {
     setSequenceOf(rec.TyreSetSprite, std::to_string(set->TyreTypeIndex));
-    setTextOf(rec.TyreSetHeadingLabel, theTyreTypes.has(set->TyreTypeIndex) ? theTyreTypes[set->TyreTypeIndex].Name : "");
+    setTextOf(rec.TyreSetHeadingLabel, tyreType(set->TyreTypeIndex).Name);
     setTextOf(rec.TyreSetLabel, " Set " + std::to_string(set->SetNum) + ": " +
                                     getTyreStatus(teamID, seat, objQual.Tyre.TyreSetIndex));
   }

@@ -32,7 +32,7 @@ float titleBarHeight() { return 46 + virtualTopInset; }
 float bandHeight() { return 180 + (device.isVeryTall ? 30 : 0); }
 float bandTop() { return screenBottom() - bandHeight(); }
 constexpr float kNewSeasonHalfHeight = 15;
-constexpr float kFeedbackTabWidth = 20;
+constexpr float kFeedbackTabWidth = 20, kFeedbackTabHeight = 65;
 constexpr float kContinueCarW = 212, kContinueCarScale = 0.6f;
 // With a season unfinished the new-season control stands just above the band.
 float newSeasonAboveBandY() { return bandTop() - 20; }
@@ -260,10 +260,11 @@ void buildVersionAndFeedback(MainMenuRecord& m, pf::Group* g) {
   m.FeedbackTab->name = "FeedbackTab";
   m.FeedbackTab->x = screenLeft() + screenWidth() - kFeedbackTabWidth / 2;
   m.FeedbackTab->y = screenTop() + titleBarHeight() + 45;
-  auto tab = pf::newRect(m.FeedbackTab.get(), -kFeedbackTabWidth / 2, -32.5f, kFeedbackTabWidth, 65);
+  auto tab = pf::newRect(m.FeedbackTab.get(), -kFeedbackTabWidth / 2, -kFeedbackTabHeight / 2, kFeedbackTabWidth,
+                         kFeedbackTabHeight);
   setFill(tab, kMenuRed);
   auto label = centredText(m.FeedbackTab.get(), "", 0, 0, font.bold, 10);
-  pf::fitText(*label, getText("TopMenu:18"), 65 - 6, 7);  // along the tab, turned
+  pf::fitText(*label, getText("TopMenu:18"), kFeedbackTabHeight - 6, 7);  // along the tab, turned
   label->setFillColor(255, 255, 255);
   label->rotation = 270;
   onRelease(tab.get(), [] { pf::openWebPage(pf::setting("web.feedback")); });

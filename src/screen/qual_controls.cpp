@@ -11,6 +11,7 @@
 #include "platform/input.h"
 #include "platform/widgets_scroll.h"
 #include "race/qualifying.h"
+#include "race/race_context.h"
 #include "race/widget_access.h"
 #include "screen/qual_screen.h"
 #include "screen/screen_services.h"
@@ -228,8 +229,7 @@ bool updateTyreBox(RaceSimulatorRecord& rec) {
   }
   setSequenceOf(box.Sprite, std::to_string(set->TyreTypeIndex));
   setAlphaOf(box.Sprite, 1.0f);
-  const std::string name = theTyreTypes.has(set->TyreTypeIndex) ? theTyreTypes[set->TyreTypeIndex].Name : "";
-  showTyreName(objQual, name + " Set " + std::to_string(set->SetNum));
+  showTyreName(objQual, tyreType(set->TyreTypeIndex).Name + " Set " + std::to_string(set->SetNum));
   // The tread's text stands where the race's wear meter would: qualifying shows no meter.
   setTextOf(box.StatusDisplayTxt, getTyreStatus(theSeason.TeamID, theSeason.DriverNum, box.TyreSetIndex));
   return true;

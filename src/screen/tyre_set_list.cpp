@@ -5,12 +5,11 @@
 #include "events/event_services.h"
 #include "menu/menu_services.h"
 #include "platform/text_fit.h"
-#include "race/widget_access.h"
+#include "race/race_context.h"
 #include "screen/qual_screen.h"
 #include "screen/screen_services.h"
 #include "screen/screen_widgets.h"
 #include "shell/career_records.h"
-#include "shell/game_state.h"
 #include "shell/season_record.h"
 #include "shell/sounds_fonts.h"
 
@@ -67,8 +66,7 @@ void buildSimulatorTyreSetScroll(pf::Group& group, EventRecord& tyreEvent, const
   for (int k = 1; k <= sets.size(); ++k) {
     const TyreSetRecord& set = sets[k];
     if (set.TyreTypeIndex != previousType) {
-      const std::string name = theTyreTypes.has(set.TyreTypeIndex) ? theTyreTypes[set.TyreTypeIndex].Name : "";
-      y = addSectionHead(content, area.w, y, k, name);
+      y = addSectionHead(content, area.w, y, k, tyreType(set.TyreTypeIndex).Name);
       previousType = set.TyreTypeIndex;
     }
     pf::ButtonOptions b;
