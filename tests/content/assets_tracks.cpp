@@ -120,6 +120,19 @@ TEST(AssetTracks, StartsAndFinishLinesLieOnTheRoad) {
 
 using Surface = std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)>;
 
+// A generated picture as RGBA pixels (null when it cannot be read).
+Surface loadPicture(const std::string& path) {
+  SDL_Surface* raw = IMG_Load((fs::path(KELVANOR_GENERATED_RES_DIR) / path).string().c_str());
+  SDL_Surface* rgb = raw ? SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0) : nullptr;
+  if (raw) SDL_FreeSurface(raw);
+  return Surface(rgb, SDL_FreeSurface);
+}
+
+std::array<int, 3> pixelAt(const SDL_Surface& s, int x, int y) {
+  const Uint8* px = static_cast<const Uint8*>(s.pixels) + y * s.pitch + x * 4;
+  return {px[0], px[1], px[2]};
+}
+
 // Asphalt is the dark grey of the road; grass, gravel and trees are not.
 bool isAsphalt(const std::array<int, 3>& c) {
   return std::abs(c[0] - c[1]) < 25 && std::abs(c[1] - c[2]) < 25 && c[1] < 120;
@@ -145,19 +158,11 @@ TEST(AssetTracks, TilesShowRoadExactlyWhereTheOutlineHasNoWall) {
     auto pixel = [&](Point p) {
       int col = static_cast<int>(p.x / 360), row = static_cast<int>(p.y / 320);
       int k = row * l.tilesWide + col + 1;
-      if (!tiles.count(k)) {
-        SDL_Surface* raw = IMG_Load((fs::path(KELVANOR_GENERATED_RES_DIR) / (l.prefix + std::to_string(k) + ".jpg")).string().c_str());
-        SDL_Surface* rgb = raw ? SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0) : nullptr;
-        if (raw) SDL_FreeSurface(raw);
-        tiles.emplace(k, Surface(rgb, SDL_FreeSurface));
-      }
+      if (!tiles.count(k)) tiles.emplace(k, loadPicture(l.prefix + std::to_string(k) + ".jpg"));
       const SDL_Surface* s = tiles.at(k).get();
-      std::array<int, 3> c{-1, -1, -1};
-      if (!s) return c;
+      if (!s) return std::array<int, 3>{-1, -1, -1};
       int x = std::clamp(static_cast<int>(p.x) - col * 360, 0, s->w - 1), y = std::clamp(static_cast<int>(p.y) - row * 320, 0, s->h - 1);
-      const Uint8* px = static_cast<const Uint8*>(s->pixels) + y * s->pitch + x * 4;
-      c = {px[0], px[1], px[2]};
-      return c;
+      return pixelAt(*s, x, y);
     };
     for (size_t k = 0; k < t.fixtures.size(); ++k) {
       Point mid{0, 0};
@@ -176,6 +181,27 @@ TEST(AssetTracks, TilesShowRoadExactlyWhereTheOutlineHasNoWall) {
       }
     }
   }
+}
+
+// The pit lane's painted speed-limit line lies where the limiter reads the speed:
+// on the finish line at F = -(BgHeight - 720) = -560 for the pit entry's 1280-high
+// grid, whose top stands at 480 - 1280 = -800 on the content screen, so 240 down
+// the picture. Read down the lane's straight (x 160, clear of its centre dashes).
+TEST(AssetTracks, ThePitLaneLinePaintedWhereTheSpeedIsRead) {
+  IMG_Init(IMG_INIT_JPG);
+  const float F = -(1280 - 720), top = 480 - 1280, measured = F - top;
+  std::vector<int> whiteRows;
+  for (int tileRow = 0; tileRow < 2; ++tileRow) {  // the straight: picture y 0 to 600
+    const Surface tile = loadPicture("images/tracks/PitEntry1-" + std::to_string(tileRow * 2 + 1) + ".jpg");
+    ASSERT_TRUE(tile);
+    for (int y = 0; y < 320 && tileRow * 320 + y < 600; ++y) {
+      const auto c = pixelAt(*tile, 160, y);
+      if (c[0] > 215 && c[1] > 215 && c[2] > 215) whiteRows.push_back(tileRow * 320 + y);
+    }
+  }
+  ASSERT_FALSE(whiteRows.empty()) << "no line painted across the lane";
+  EXPECT_NEAR(whiteRows.front(), measured - 3, 1);
+  EXPECT_NEAR(whiteRows.back(), measured + 2, 1);
 }
 
 }  // namespace

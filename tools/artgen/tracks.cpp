@@ -112,8 +112,11 @@ void drawTrack(Canvas& c, const TrackOutline& t) {
   }
   for (const auto& e : t.roadEdges) kerb(c, edge(e), 8);
   if (t.module == "pitentry1") {
-    // The pit lane's speed-limit line across the lane where it straightens.
-    c.fill(Path().rect(130, 560, 140, 6), pal::white);
+    // The pit lane's speed-limit line, painted where the speed is read: on the
+    // challenge's finish line, which lies half the content height (240) below the
+    // track's top on every screen, 6 wide like the line the game draws over it.
+    const float limitLine = 240;
+    c.fill(Path().rect(130, limitLine - 3, 140, 6), pal::white);
     for (float y = 20; y < 560; y += 60) c.fill(Path().rect(197, y, 6, 30), withAlpha(pal::yellow, 0.9f));
   }
 }
