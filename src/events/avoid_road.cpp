@@ -26,6 +26,9 @@ constexpr float kHalfCar = 36;
 constexpr float kWallW = 10;
 
 float roadCentre() { return virtualZeroX + virtualWidth / 2; }
+// Traffic comes in from just above the visible top, whatever the screen's height:
+// a car waits there (or above) to be launched, unseen until it drives in.
+float launchY() { return virtualZeroY - kHalfCar; }
 float pieceTop() { return virtualZeroY - kPieceH / 2; }
 
 float roadWidth() {
@@ -181,8 +184,8 @@ void stepAvoidCars(EventRecord& rec, double a) {
   for (size_t i = 1; i < rec.Cars.size(); ++i) {
     DrivingCar& car = rec.Cars[i];
     auto* s = car.Sprite.get();
-    if (!s || !car.Body || s->y > -kHalfCar) continue;
-    car.Body.setPosition(160, -kHalfCar);
+    if (!s || !car.Body || s->y > launchY()) continue;
+    car.Body.setPosition(160, launchY());
     car.Body.setLinearVelocity(0, 0);
     car.RelativeDirection = double(pf::rng().between(10, 55));
     if (pf::rng().between(1, 2) == 2) car.RelativeDirection = -car.RelativeDirection;

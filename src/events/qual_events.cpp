@@ -6,6 +6,7 @@
 
 #include "events/event_parts.h"
 #include "platform/log.h"
+#include "platform/text_fit.h"
 #include "race/qualifying.h"
 #include "race/race_context.h"
 #include "race/widget_access.h"
@@ -24,6 +25,9 @@ namespace {
 constexpr int kMaxFlyingLaps = 10;
 constexpr float kStepperW = 200, kStepperH = 30;
 constexpr float kTyreSetListW = 300, kTyreSetListH = 312;
+// The compound's name from right of its icon to short of the panel's edge on the
+// narrowest panel.
+constexpr float kHeadingRoom = 200;
 
 using Stepper = EventRecord::StepperControl;
 
@@ -109,6 +113,9 @@ void buildStartRun(EventRecord& rec, RaceSimulatorRecord&, const SheetInfo& tyre
   rec.TyreSetSprite->y = top + 10;
   rec.TyreSetSprite->xScale = rec.TyreSetSprite->yScale = 0.4f;
   rec.TyreSetHeadingLabel = pf::newText(g, "", p.left() + 70, top, font.bold, 12);
+  // The compound's name starts right of the icon, however long it is.
+  rec.TyreSetHeadingLabel->anchorX = 0;
+  rec.TyreSetHeadingLabel->x = p.left() + 70;
   rec.TyreSetLabel = pf::newText(g, "", p.left() + 70, top + 15, font.normal, 10, p.w - 80);
   rec.RunSettingsLabel = eventText(g, "", p.cx, top + 34, 9, false, p.w - 16);
   rec.LapControl.MinValue = 1;
@@ -136,7 +143,10 @@ void showStartRun(EventRecord& rec, RaceSimulatorRecord& owner) {
   const int teamID = theSeason.TeamID, seat = theSeason.DriverNum;
   if (const TyreSetRecord* set = findTyreSet(objQual, teamID, seat, objQual.Tyre.TyreSetIndex)) {
     setSequenceOf(rec.TyreSetSprite, std::to_string(set->TyreTypeIndex));
-    setTextOf(rec.TyreSetHeadingLabel, tyreType(set->TyreTypeIndex).Name);
+    if (auto* name = rec.TyreSetHeadingLabel.get()) {
+      name->size = 12;
+      pf::fitText(*name, tyreType(set->TyreTypeIndex).Name, kHeadingRoom, 8);
+    }
     setTextOf(rec.TyreSetLabel, " Set " + std::to_string(set->SetNum) + ": " +
                                     getTyreStatus(teamID, seat, objQual.Tyre.TyreSetIndex));
   }
