@@ -1,5 +1,6 @@
 // The XML reader on what it reads: an RSS feed of 1 and 2 MiB (the 2 MiB parse must
-// stay under 2.5 times the 1 MiB one: the reader is linear) and a record store
+// stay under 2.5 times the 1 MiB one: the reader is linear), a malformed megabyte of
+// each hostile kind (under 3 times the well-formed 1 MiB feed) and a record store
 // reply of 64 attributes.
 #include <benchmark/benchmark.h>
 
@@ -32,6 +33,23 @@ void BM_FeedParse(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(feed.size()));
 }
 BENCHMARK(BM_FeedParse)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+
+// A malformed megabyte must take no longer than about three well-formed ones: each
+// kind once made the reader scan to the end from every '<' or '&'.
+void BM_MalformedParse(benchmark::State& state) {
+  pf::setLogQuiet(true);
+  static constexpr const char* kUnits[] = {"<a", "<a '", "&", "&#x1", "</a"};
+  const std::string unit = kUnits[state.range(0)];
+  std::string text = "<r>";
+  while (text.size() < 1024 * 1024) text += unit;
+  state.SetLabel("1 MiB of " + unit);
+  for (auto _ : state) {
+    auto doc = kv::XmlParser.ParseXmlText(text);
+    benchmark::DoNotOptimize(doc);
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(text.size()));
+}
+BENCHMARK(BM_MalformedParse)->DenseRange(0, 4)->Unit(benchmark::kMillisecond);
 
 void BM_ReplyOf64Attributes(benchmark::State& state) {
   std::string xml = "<GetAttributesResponse xmlns=\"http://sdb.amazonaws.com/doc/2009-04-15/\"><GetAttributesResult>";

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <regex>
 
 #include "database/seed_news.h"
 #include "menu/menu_text.h"
@@ -31,17 +30,45 @@ struct NewsDate {
   std::string monthTxt;
 };
 
-// The first "digits, blank, letters, blank, digits" of a feed's date text.
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool isLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+bool isBlankChar(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
+
+// The end of the run of characters from `from` that pass `test`.
+size_t runEnd(const std::string& text, size_t from, bool (*test)(char)) {
+  while (from < text.size() && test(text[from])) ++from;
+  return from;
+}
+
+// The first "digits, blank, letters, blank, digits" of a feed's date text. One pass
+// over the text: a date comes from outside and may be any length.
 NewsDate parseNewsDate(const std::string& text) {
-  static const std::regex pattern("([0-9]+)\\s([A-Za-z]+)\\s([0-9]+)");
   NewsDate d;
-  std::smatch m;
-  if (!std::regex_search(text, m, pattern)) return d;
   auto number = [](const std::string& s) { return s.size() > 9 ? 0 : std::stoi(s); };
-  d.day = number(m[1]);
-  d.monthTxt = m[2];
-  d.year = number(m[3]);
-  d.month = monthTxtToNum(d.monthTxt);
+  size_t i = 0;
+  while (i < text.size()) {
+    if (!isDigit(text[i])) {
+      ++i;
+      continue;
+    }
+    // A match that starts inside this run of digits would start at its first one.
+    const size_t dayEnd = runEnd(text, i, isDigit);
+    const size_t monthStart = dayEnd + 1;
+    const size_t monthEnd = dayEnd < text.size() && isBlankChar(text[dayEnd]) ? runEnd(text, monthStart, isLetter)
+                                                                              : monthStart;
+    if (monthEnd > monthStart && monthEnd + 1 < text.size() && isBlankChar(text[monthEnd]) &&
+        isDigit(text[monthEnd + 1])) {
+      const size_t yearEnd = runEnd(text, monthEnd + 1, isDigit);
+      d.day = number(text.substr(i, dayEnd - i));
+      d.monthTxt = text.substr(monthStart, monthEnd - monthStart);
+      d.year = number(text.substr(monthEnd + 1, yearEnd - monthEnd - 1));
+      d.month = monthTxtToNum(d.monthTxt);
+      return d;
+    }
+    // The letters after this run are not followed by a year; a later run of digits
+    // cannot start inside them, so the scan goes on past them.
+    i = std::max(dayEnd, monthEnd);
+  }
   return d;
 }
 
@@ -105,15 +132,17 @@ std::string convertSpecialChars(const std::string& text, int sourcePosition) {
   if (!source || source->Link != newsSourceSeed(6).link) return text;
   // A feed that already speaks UTF-8 must not have its letters taken apart.
   if (isValidUtf8(text)) return text;
-  std::string out = text;
-  int shift = 0;  // each replacement adds one byte
-  for (int i = 1; i <= static_cast<int>(text.size()); ++i) {
-    const unsigned char c = static_cast<unsigned char>(text[i - 1]);
-    for (const auto& [iso, utf8] : kPolishLetters)
-      if (c == iso) {
-        out = substituteChar(out, i + shift, utf8);
-        ++shift;
-      }
+  // Built in one pass: substituting in place would copy the whole text once per
+  // letter, and a feed may hold a great many of them.
+  std::string out;
+  out.reserve(text.size() + text.size() / 4);
+  for (char ch : text) {
+    const unsigned char c = static_cast<unsigned char>(ch);
+    const char* utf8 = nullptr;
+    for (const auto& [iso, letter] : kPolishLetters)
+      if (c == iso) utf8 = letter;
+    if (utf8) out += utf8;
+    else out += ch;
   }
   return out;
 }
@@ -128,11 +157,16 @@ int monthTxtToNum(const std::string& month) {
 
 std::string stripNewsMarkup(const std::string& text, int sourcePosition) {
   std::string out;
+  // The next '>' is looked up again only once the scan has passed it, so a text of
+  // '<'s with no '>' is not searched to its end from each of them.
+  size_t nextClose = 0;
   for (size_t i = 0; i < text.size(); ++i) {
-    const size_t close = text[i] == '<' ? text.find('>', i + 1) : std::string::npos;
-    if (close != std::string::npos) {
-      i = close;
-      continue;
+    if (text[i] == '<') {
+      if (nextClose != std::string::npos && nextClose <= i) nextClose = text.find('>', i + 1);
+      if (nextClose != std::string::npos) {
+        i = nextClose;
+        continue;
+      }
     }
     out += text[i];
   }

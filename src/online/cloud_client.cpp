@@ -114,7 +114,7 @@ uint64_t CloudClient::send(const std::string& action, const CloudParams& params)
     pf::log("CLOUD ERROR!!! record store address refused: " + (endpoint ? "it has a path" : error));
     return 0;
   }
-  SigningContext context{accessKeyId_, secretKey_, endpoint->hostHeader, pf::clock().unixSeconds(),
+  SigningContext context{accessKeyId_, secretKey_, endpoint->hostHeader, pf::systemUnixSeconds(),
                          versionPart1 + versionPart2 + versionPart3 + versionPart4};
   SignedRequest signedRequest = signStoreRequest(action, params, context);
   if (!signedRequest.error.empty()) {

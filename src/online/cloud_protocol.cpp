@@ -160,12 +160,14 @@ bool handleCloudAction(int pendingAction, const CloudReply& reply) {
       await(cloudActionPutRace, cloudDB.putAttributes(record));
       break;
     }
+    // A write the store answered with an error still ends in the backup status
+    // read: whether to upload or offer a restore must not hang on a report.
     case cloudActionPutRace:
-      if (!success) return stopChain("the race report was not stored"), true;
+      if (!success) pf::log("Cloud chain: the race report was not stored; the player record follows");
       sendPlayerRecord();
       break;
     case cloudActionInsertPlayer:
-      if (!success) return stopChain("the player record was not stored"), true;
+      if (!success) pf::log("Cloud chain: the player record was not stored; the backup status follows");
       sendBackupStatusRequest();
       break;
     case cloudActionGetBackupStatus:

@@ -100,7 +100,7 @@ std::optional<pf::CloudStoreResult> HttpFileStore::prepare(pf::HttpRequest& rq, 
   const auto endpoint = parseServiceEndpoint(endpoint_, error);
   if (!endpoint) return noAnswer("file store address refused: " + error);
   const std::string resource = fileStoreResource(bucket_, key);
-  const std::string date = httpDate(pf::clock().unixSeconds());
+  const std::string date = httpDate(pf::systemUnixSeconds());
   rq.method = method;
   rq.url = endpoint->base() + resource;
   rq.headers = {{"Date", date},

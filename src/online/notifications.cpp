@@ -55,7 +55,7 @@ bool createNotification() {
   if (thePlayer.NotificationOffered != 1) return true;
   pf::LocalNotifications& notifications = pf::localNotifications();
   notifications.cancelAll();
-  int64_t when = pf::clock().unixSeconds();
+  int64_t when = pf::systemUnixSeconds();
   for (int i = 1; i <= 3; ++i) {
     when += i * kDaySeconds;  // 1, 3 and 6 days on, at the same time of day
     const auto pick = pf::rng().between(0, static_cast<int64_t>(texts.size()) - 1);

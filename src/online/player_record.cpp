@@ -28,7 +28,9 @@ CloudParams playerCloudRecord() {
   request.DomainName = "ovPlayer";
   request.ItemName = p.UniqueID;
   auto add = [&](const char* name, const std::string& value) { request.Attribute.push_back({name, value, true}); };
-  add("Name", p.Name);
+  // The name is kept as typed; the store takes only so many bytes of it, and a record
+  // it refuses would keep the backup status from ever being read.
+  add("Name", fitStoreValue(p.Name));
   add("Language", p.Language);
   add("Cash", fontLoadZeros(p.Cash, 10));
   add("Bux", fontLoadZeros(p.Bux, 10));

@@ -25,6 +25,19 @@ std::string twoDigits(size_t k) { return (k < 10 ? "0" : "") + std::to_string(k)
 
 std::string encodeStoreValue(std::string_view text) { return pf::percentEncode(withCrlf(text)); }
 
+std::string fitStoreValue(std::string_view text) {
+  size_t stored = 0, characterStart = 0;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const unsigned char c = static_cast<unsigned char>(text[i]);
+    // A continuation byte belongs to the character before it; a run of more than
+    // three of them is no character, and may be cut anywhere.
+    if ((c & 0xC0) != 0x80 || i - characterStart >= 4) characterStart = i;
+    stored += c == '\n' ? 2 : 1;
+    if (stored > kMaxStoreValueBytes) return std::string(text.substr(0, characterStart));
+  }
+  return std::string(text);
+}
+
 std::string storeTimestamp(int64_t unixSeconds) { return pf::percentEncode(pf::isoTimestampUtc(unixSeconds)); }
 
 SignedRequest signStoreRequest(const std::string& action, const CloudParams& p, const SigningContext& c) {

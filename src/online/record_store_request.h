@@ -35,6 +35,10 @@ struct CloudParams {
 inline constexpr size_t kMaxStoreValueBytes = 1024;
 inline constexpr size_t kMaxAttributeEntries = 99;
 
+// The longest start of the text that the store keeps (its stored form, line feeds
+// as CRLF, at most kMaxStoreValueBytes) and that ends at a UTF-8 character boundary.
+std::string fitStoreValue(std::string_view text);
+
 struct SignedRequest {
   std::string body;          // the form body, signature last
   std::string stringToSign;  // what was signed (tests)

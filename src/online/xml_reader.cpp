@@ -1,5 +1,6 @@
 #include "online/xml_reader.h"
 
+#include <cctype>
 #include <cerrno>
 #include <cstring>
 #include <fstream>
@@ -13,6 +14,7 @@ namespace {
 
 constexpr std::string_view kCdataOpen = "<![CDATA[";
 constexpr std::string_view kCdataClose = "]]>";
+constexpr size_t kMaxReferenceBytes = 64;
 
 bool isBlank(std::string_view s) { return s.find_first_not_of(" \t\r\n") == std::string_view::npos; }
 
@@ -29,10 +31,14 @@ size_t nameEnd(std::string_view s, size_t from) {
 }
 
 // The '>' that ends a tag starting at `from`, skipping quoted attribute values.
+// A '<' ends the search: no tag holds one, even quoted, and stopping there keeps
+// the reader linear, since no character is scanned again for a later '<' (a
+// reply of nothing but "<a<a<a..." would otherwise be read to its end once per '<').
 size_t tagEnd(std::string_view s, size_t from) {
   char quote = 0;
   for (size_t i = from; i < s.size(); ++i) {
     const char c = s[i];
+    if (c == '<') return std::string_view::npos;
     if (quote) {
       if (c == quote) quote = 0;
     } else if (c == '"' || c == '\'') {
@@ -124,13 +130,24 @@ std::string XmlReader::FromXmlString(std::string_view text) const {
     }
     out.append(text.substr(i, amp - i));
     i = amp;
-    const size_t semi = text.find(';', amp + 1);
-    if (semi == std::string_view::npos || semi - amp > 64) {
+    // A reference is short and made of letters, digits and '#': its ';' is looked
+    // for only that far, so a text of ampersands is not searched to its end (or
+    // even 64 bytes on) from each of them.
+    size_t semi = std::string_view::npos;
+    for (size_t k = amp + 1; k < text.size() && k - amp <= kMaxReferenceBytes; ++k) {
+      const unsigned char c = static_cast<unsigned char>(text[k]);
+      if (c == ';') {
+        semi = k - amp - 1;
+        break;
+      }
+      if (!std::isalnum(c) && c != '#') break;
+    }
+    if (semi == std::string_view::npos) {
       out.push_back('&');
       ++i;
       continue;
     }
-    const std::string_view body = text.substr(amp + 1, semi - amp - 1);
+    const std::string_view body = text.substr(amp + 1, semi);
     bool matched = false;
     if (body.size() > 1 && body[0] == '#') {
       const bool hex = body[1] == 'x' || body[1] == 'X';
@@ -156,7 +173,7 @@ std::string XmlReader::FromXmlString(std::string_view text) const {
         }
     }
     if (matched) {
-      i = semi + 1;
+      i = amp + semi + 2;
     } else {
       out.push_back('&');
       ++i;

@@ -3,6 +3,7 @@
 // time; headless the frame loop advances it exactly 1/30 s per frame.
 #pragma once
 #include <cstdint>
+#include <optional>
 
 namespace pf {
 
@@ -32,8 +33,15 @@ class Clock {
 
 Clock& clock();
 
-// Reads the system clock once, for seeding and the clock's start; only the frame loop calls it.
+// The one reading of the system's wall clock, and the one exception to "never read
+// the system clock": the real UTC time now, in whole seconds of the Unix epoch. The
+// frame loop starts the clock and seeds from it; what the outside world must see as
+// the moment of now (the time a request is signed with, the date a reminder is set
+// for) is read here, because the clock above stops while the game is stalled or the
+// machine sleeps, and runs ahead headless.
 int64_t systemUnixSeconds();
+// Tests set what the wall clock reads; nullopt gives the system's reading back.
+void setSystemClockForTests(std::optional<int64_t> unixSeconds);
 
 inline constexpr int kFramesPerSecond = 30;
 inline constexpr double kFrameMs = 1000.0 / kFramesPerSecond;

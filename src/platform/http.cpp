@@ -19,6 +19,13 @@ namespace pf {
 namespace {
 
 std::once_flag curlInitOnce;
+std::mutex trustedMutex;
+std::string trustedFile;  // "" for the system's store
+
+std::string trustedCertificates() {
+  std::lock_guard<std::mutex> hold(trustedMutex);
+  return trustedFile;
+}
 // Bumped by httpCancelAll: transfers of an older epoch abort, and their replies are dropped.
 std::atomic<uint64_t> epoch{1};
 std::atomic<int> activeTransfers{0};
@@ -135,6 +142,7 @@ HttpResponse perform(const HttpRequest& rq, uint64_t myEpoch, FILE* file) {
   if (!splitUrl(rq.url, scheme, host)) return failed(r, "not a valid address: " + rq.url);
   if (scheme != "http" && scheme != "https") return failed(r, "only http and https addresses are allowed");
   const bool loopback = isLoopbackHost(host);
+  const std::string trusted = trustedCertificates();  // outlives the transfer
 
   CURL* curl = curl_easy_init();
   if (!curl) return failed(r, "could not start a transfer");
@@ -162,6 +170,7 @@ HttpResponse perform(const HttpRequest& rq, uint64_t myEpoch, FILE* file) {
   } else {
     curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
+    if (!trusted.empty()) curl_easy_setopt(curl, CURLOPT_CAINFO, trusted.c_str());
     if (rq.followRedirects) {
       curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
       curl_easy_setopt(curl, CURLOPT_MAXREDIRS, 5L);
@@ -269,6 +278,11 @@ ProbeResult probe(const std::string& host, int port, long timeoutMs, uint64_t my
 
 bool isLoopbackHost(const std::string& host) {
   return host == "127.0.0.1" || host == "::1" || host == "[::1]" || host == "localhost";
+}
+
+void setTrustedCertificates(const std::string& pemFile) {
+  std::lock_guard<std::mutex> hold(trustedMutex);
+  trustedFile = pemFile;
 }
 
 void httpRequest(HttpRequest request, HttpCallback callback) {

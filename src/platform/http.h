@@ -62,4 +62,8 @@ void httpCancelAll();
 // True for 127.0.0.1, ::1 and localhost, the hosts certificate checks are skipped for.
 bool isLoopbackHost(const std::string& host);
 
+// The authorities https certificates are checked against: a PEM file of them, or ""
+// (the default) for the system's own store. Tests trust an authority of their own.
+void setTrustedCertificates(const std::string& pemFile);
+
 }  // namespace pf

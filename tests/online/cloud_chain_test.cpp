@@ -8,7 +8,9 @@
 #include "online/cloud_protocol.h"
 #include "online/race_report.h"
 #include "online_fixture.h"
+#include "platform/clock.h"
 #include "platform/device.h"
+#include "platform/http.h"
 #include "shell/career_records.h"
 #include "shell/constants.h"
 #include "shell/load_data.h"
@@ -125,7 +127,7 @@ TEST_F(CloudChainTest, AFailedStepEndsTheChainAndNothingIsOverwritten) {
   const Case cases[] = {
       {"drop", 0, Fault::Drop},           {"500", 0, Fault::Status500},        {"garbage", 0, Fault::GarbageXml},
       {"403", 0, Fault::BadSignature},    {"oversize", 0, Fault::HugeReply},   {"id write 500", 1, Fault::Status500},
-      {"id write drop", 1, Fault::Drop},  {"race write 403", 2, Fault::BadSignature},
+      {"id write drop", 1, Fault::Drop},  {"race write drop", 2, Fault::Drop},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -151,6 +153,101 @@ TEST_F(CloudChainTest, AFailedStepEndsTheChainAndNothingIsOverwritten) {
     EXPECT_TRUE(fresh.item("ovRace", kv::thePlayer.UniqueID + stored).count("RaceID"));
     kv::resetGameState();
   }
+}
+
+TEST_F(CloudChainTest, AnErrorReplyToAWriteStillEndsInTheBackupStatusRead) {
+  const std::vector<std::string> raceChain{"GetAttributes ovPlayer", "PutAttributes ovPlayer", "PutAttributes ovRace",
+                                           "PutAttributes ovPlayer", "GetAttributes ovPlayer"};
+  struct Case {
+    const char* name;
+    bool afterARace;  // else the start-up chain
+    size_t step;      // the request of the chain that is answered with an error
+    Fault fault;
+  };
+  const Case cases[] = {
+      {"race report refused", true, 2, Fault::BadSignature},
+      {"player record 500 after a race", true, 3, Fault::Status500},
+      {"player record 500 at start-up", false, 0, Fault::Status500},
+      {"player record unreadable at start-up", false, 0, Fault::GarbageXml},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fake::Stores fresh;
+    pointAt(fresh);
+    kv::resetGameState();
+    size_t before = 0;
+    if (c.afterARace) {
+      startGame();
+      before = fresh.seen().size();
+      fresh.setAttribute("ovPlayer", kv::thePlayer.UniqueID, "BackupFromID", "OTHER-DEVICE");
+      fresh.injectAt(before + c.step, c.fault);
+      kv::reportRaceToCloud(fortyLapReport());
+      ASSERT_TRUE(waitFor(idle));
+    } else {
+      fresh.setAttribute("ovPlayer", pf::deviceId(), "BackupFromID", "OTHER-DEVICE");
+      fresh.injectAt(c.step, c.fault);
+      startGame();
+    }
+    std::vector<std::string> order;
+    for (size_t i = before; i < fresh.seen().size(); ++i)
+      order.push_back(fresh.seen()[i].action + " " + fresh.seen()[i].params["DomainName"]);
+    const std::vector<std::string> startChain{"PutAttributes ovPlayer", "GetAttributes ovPlayer"};
+    EXPECT_EQ(order, c.afterARace ? raceChain : startChain);
+    EXPECT_TRUE(kv::thePlayer.RestoreAvailable);  // the backup status was read and applied
+    EXPECT_EQ(kv::thePlayer.BackupFromID, "OTHER-DEVICE");
+    kv::resetGameState();
+  }
+}
+
+TEST_F(CloudChainTest, ANameLongerThanTheStoreTakesIsSentCutAtACharacterAndKeptWhole) {
+  startGame();
+  const std::string mei = "\xe5\x90\x8d";  // one character of three bytes
+  auto times = [](const std::string& unit, int n) {
+    std::string out;
+    for (int i = 0; i < n; ++i) out += unit;
+    return out;
+  };
+  struct Case {
+    std::string typed, sent;
+  };
+  const Case cases[] = {
+      {times(mei, 341) + "a", times(mei, 341) + "a"},      // 1024 bytes: whole
+      {times(mei, 342), times(mei, 341)},                  // 1026: the last character goes
+      {"ab" + times(mei, 341), "ab" + times(mei, 340)},    // 1025: never half a character
+      {std::string(1024, 'a') + "\xc3\xa9", std::string(1024, 'a')},
+      {times("\xc3\xa9", 5000), times("\xc3\xa9", 512)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed.size());
+    kv::thePlayer.Name = c.typed;
+    const size_t before = stores.seen().size();
+    kv::reportPlayerToCloud();
+    ASSERT_TRUE(waitFor(idle));
+    ASSERT_EQ(stores.seen().size(), before + 2);  // the record is taken, and the backup status read
+    EXPECT_EQ(stores.seen()[before + 1].action, "GetAttributes");
+    EXPECT_EQ(stores.item("ovPlayer", kv::thePlayer.UniqueID).at("Name"), c.sent);
+    EXPECT_EQ(kv::thePlayer.Name, c.typed);
+  }
+}
+
+TEST_F(CloudChainTest, RequestsAreSignedWithTheWallClockNotTheGameClock) {
+  constexpr int64_t kNow = 1402391107;  // 2014-06-10 09:05:07 UTC
+  // The game clock stood still for a day while the machine slept.
+  pf::clock().reset(kNow - 86400);
+  pf::setSystemClockForTests(kNow);
+  const std::string id = pf::deviceId();
+  stores.setAttribute("ovPlayer", id, "BackupStatus", "true");
+  startGame();
+  const auto seen = stores.seen();
+  ASSERT_EQ(seen.size(), 3u);  // player record, backup status, the upload
+  for (size_t i = 0; i < 2; ++i) {
+    EXPECT_EQ(seen[i].params.at("Timestamp"), "2014-06-10T09:05:07Z") << i;
+    EXPECT_TRUE(seen[i].signatureOk) << i;
+  }
+  EXPECT_EQ(stores.item("ovPlayer", id).at("Timestamp"), "2014-06-10T09:05:07Z");
+  EXPECT_EQ(seen[2].action, "PUT");
+  EXPECT_EQ(seen[2].params.at("Date"), "Tue, 10 Jun 2014 09:05:07 GMT");
+  EXPECT_TRUE(seen[2].signatureOk);
 }
 
 TEST_F(CloudChainTest, ANonNumericRaceIdStopsTheChain) {
@@ -221,16 +318,47 @@ TEST_F(CloudChainTest, BackupStatusOffersARestoreAndAsksForAnUpload) {
   }
 }
 
-TEST_F(CloudChainTest, NoRequestLeavesForPlainHttpOrAnUncheckedCertificateOffLoopback) {
-  fake::Stores elsewhere("127.0.0.2");
-  pointAt(elsewhere);
-  ASSERT_TRUE(kv::LoadData());
-  waitFor(idle, 300);
-  pf::setSetting("record_store.endpoint", "https://127.0.0.2:" + elsewhere.base().substr(elsewhere.base().rfind(':') + 1));
-  kv::reportPlayerToCloud();
-  ASSERT_TRUE(waitFor(idle));
-  EXPECT_TRUE(elsewhere.seen().empty());
-  EXPECT_EQ(kv::cloudDB.ActionType, kv::cloudActionNil);
+// Off loopback (127.0.0.2 is not exempt) a request goes out over https only, and
+// only to a server whose certificate a trusted authority issued for that address.
+TEST_F(CloudChainTest, OffLoopbackOnlyACheckedCertificateIsSpokenTo) {
+  const fake::TlsIdentity authority = fake::makeIdentity("Kelvanor test authority", "", nullptr);
+  const std::string trusted = (home_ / "test-authority.pem").string();
+  ASSERT_TRUE(fake::writeCertificate(authority, trusted));
+  pf::setTrustedCertificates(trusted);
+  const fake::TlsIdentity selfSigned = fake::makeIdentity("127.0.0.2", "127.0.0.2", nullptr);
+  const fake::TlsIdentity otherAddress = fake::makeIdentity("127.0.0.3", "127.0.0.3", &authority);
+  const fake::TlsIdentity issued = fake::makeIdentity("127.0.0.2", "127.0.0.2", &authority);
+  struct Case {
+    const char* what;
+    const fake::TlsIdentity* tls;  // nullptr: plain http
+    bool spokenTo;
+    const char* line;
+  };
+  const Case cases[] = {
+      {"plain http", nullptr, false, "record store address refused: plain http is allowed only for a loopback"},
+      {"self-signed", &selfSigned, false, "CLOUD ERROR!!! Connection Problem"},
+      {"issued for another address", &otherAddress, false, "CLOUD ERROR!!! Connection Problem"},
+      {"issued for this address", &issued, true, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fake::Stores elsewhere("127.0.0.2", c.tls);
+    pointAt(elsewhere);
+    kv::resetGameState();
+    log();
+    startGame();
+    const auto seen = elsewhere.seen();
+    if (c.spokenTo) {
+      ASSERT_EQ(seen.size(), 2u);
+      for (const auto& s : seen) EXPECT_TRUE(s.signatureOk);
+      EXPECT_EQ(elsewhere.item("ovPlayer", kv::thePlayer.UniqueID).at("Name"), kv::thePlayer.Name);
+    } else {
+      EXPECT_TRUE(seen.empty());
+      EXPECT_TRUE(contains(log(), c.line));
+    }
+    kv::resetGameState();
+  }
+  pf::setTrustedCertificates("");
 }
 
 }  // namespace

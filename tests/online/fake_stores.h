@@ -2,7 +2,8 @@
 // thread. It checks every request's signature with a canonicaliser of its own
 // (not the game's), keeps items and objects in memory, and can be told to spoil
 // the next replies: drop the connection, answer late, answer 500, answer garbage,
-// refuse the signature, or send a reply too large to read.
+// refuse the signature, or send a reply too large to read. In TLS mode it serves
+// https with a certificate made by the test.
 #pragma once
 #include <httplib.h>
 #include <openssl/hmac.h>
@@ -10,6 +11,7 @@
 #include <chrono>
 #include <deque>
 #include <map>
+#include <memory>
 #include <optional>
 #include <mutex>
 #include <string>
@@ -17,6 +19,7 @@
 #include <vector>
 
 #include "platform/crypto.h"
+#include "test_certificates.h"
 
 namespace fake {
 
@@ -85,19 +88,23 @@ class Stores {
   std::string fileSecretKey = "RmlsZVN0b3JlVGVzdFNlY3JldEtleTAwMDAwMDAwMDA=";
   int delayMs = 1500;
 
-  explicit Stores(const std::string& host = "127.0.0.1") {
-    server_.Post("/", [this](const httplib::Request& rq, httplib::Response& rs) { record(rq, rs); });
-    server_.Put(R"(/.*)", [this](const httplib::Request& rq, httplib::Response& rs) { file(rq, rs, "PUT"); });
-    server_.Get(R"(/.*)", [this](const httplib::Request& rq, httplib::Response& rs) { file(rq, rs, "GET"); });
-    port_ = server_.bind_to_any_port(host);
+  // With an identity the stores speak https only, with that certificate.
+  explicit Stores(const std::string& host = "127.0.0.1", const TlsIdentity* tls = nullptr)
+      : server_(tls ? std::make_unique<httplib::SSLServer>(tls->cert.get(), tls->key.get())
+                    : std::make_unique<httplib::Server>()),
+        scheme_(tls ? "https" : "http") {
+    server_->Post("/", [this](const httplib::Request& rq, httplib::Response& rs) { record(rq, rs); });
+    server_->Put(R"(/.*)", [this](const httplib::Request& rq, httplib::Response& rs) { file(rq, rs, "PUT"); });
+    server_->Get(R"(/.*)", [this](const httplib::Request& rq, httplib::Response& rs) { file(rq, rs, "GET"); });
+    port_ = server_->bind_to_any_port(host);
     host_ = host;
-    thread_ = std::thread([this] { server_.listen_after_bind(); });
+    thread_ = std::thread([this] { server_->listen_after_bind(); });
   }
   ~Stores() {
-    server_.stop();
+    server_->stop();
     thread_.join();
   }
-  std::string base() const { return "http://" + host_ + ":" + std::to_string(port_); }
+  std::string base() const { return scheme_ + "://" + host_ + ":" + std::to_string(port_); }
 
   // The next requests, in order, get these faults.
   void inject(std::initializer_list<Fault> faults) {
@@ -267,6 +274,7 @@ class Stores {
     seen.action = method;
     seen.target = rq.path;
     const std::string date = rq.get_header_value("Date");
+    seen.params["Date"] = date;
     const std::string type = method == "PUT" ? rq.get_header_value("Content-Type") : "";
     const std::string toSign = method + "\n\n" + type + "\n" + date + "\n" + rq.target;
     seen.signatureOk = !date.empty() && rq.get_header_value("Authorization") ==
@@ -295,7 +303,8 @@ class Stores {
     rs.set_content(it->second, "application/octet-stream");
   }
 
-  httplib::Server server_;
+  std::unique_ptr<httplib::Server> server_;
+  std::string scheme_;
   std::thread thread_;
   int port_ = 0;
   std::string host_;

@@ -124,7 +124,9 @@ class RemindersTest : public LifeCycleTest {
   void SetUp() override {
     LifeCycleTest::SetUp();
     ASSERT_TRUE(kv::LoadData());
-    pf::clock().reset(kLeaving);
+    // Reminders are set from the real time of leaving; the game clock may lag it.
+    pf::clock().reset(0);
+    pf::setSystemClockForTests(kLeaving);
     kv::thePlayer.NotificationOffered = 1;
   }
   void inSeason(int raceIndex) {

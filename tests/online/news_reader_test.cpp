@@ -106,6 +106,41 @@ TEST_F(NewsReaderTest, AFeedGivesItsFirstTenItemsNewestFirst) {
   EXPECT_TRUE(contains(log(), "Aborted getCurrentNews due to bad rss.feed"));
 }
 
+// Dates, titles and descriptions come from outside: a date of 30,000 digits once
+// overflowed the stack of the date match, and a long text took seconds to clean.
+TEST_F(NewsReaderTest, HostileDatesAndTextsAreReadToTheirAnswer) {
+  addSource("https://a.example.org/", "");
+  auto item = [](const std::string& title, const std::string& date) {
+    return "<item><title>" + title + "</title><link>https://a.example.org/" + title + "</link><pubDate>" + date +
+           "</pubDate><description>d</description></item>";
+  };
+  const std::string letters(30000, 'x');
+  const std::string xml = "<rss version=\"2.0\"><channel>" + item("plain", "Mon, 2 Jun 2019 10:00:00 +0000") +
+                          item("longday", "Mon, " + std::string(30000, '7') + " Jun 2019") +
+                          item("longmonth", "1 " + letters + " 2020") +
+                          item("nodate", std::string(30000, '1') + " " + letters) + "</channel></rss>";
+  ASSERT_TRUE(pf::writeFile(pf::cachesPath(kv::newsCacheFile(1)), xml));
+  ASSERT_TRUE(kv::processRSSfeed(1));
+  // The later year first; a day too long to be a number counts as day 0; no date last.
+  EXPECT_EQ(kv::theNews.Item[100].Title, "longmonth");
+  EXPECT_EQ(kv::theNews.Item[100].Description, letters + " 1: d");
+  EXPECT_EQ(kv::theNews.Item[99].Title, "plain");
+  EXPECT_EQ(kv::theNews.Item[99].Description, "Jun 2: d");
+  EXPECT_EQ(kv::theNews.Item[98].Title, "longday");
+  EXPECT_EQ(kv::theNews.Item[98].Description, "Jun 0: d");
+  EXPECT_EQ(kv::theNews.Item[97].Title, "nodate");
+
+  std::string brackets(1024 * 1024, '<');
+  EXPECT_EQ(kv::stripNewsMarkup(brackets, 1), brackets);  // no '>' anywhere: no tag
+  kv::theNews.Source.clear();
+  addSource(kv::newsSourceSeed(6).link, "");
+  std::string polish;
+  for (int i = 0; i < 512 * 1024; ++i) polish += "\xb3";
+  std::string converted;
+  for (int i = 0; i < 512 * 1024; ++i) converted += "\xc5\x82";
+  EXPECT_EQ(kv::convertSpecialChars(polish, 1), converted);
+}
+
 TEST_F(NewsReaderTest, ARefreshDownloadsEachActiveSourceOnceOrUsesTheFilesOffline) {
   httplib::Server server;
   server.Get("/feed", [](const httplib::Request&, httplib::Response& rs) { rs.set_content(feed(12), "text/xml"); });

@@ -8,6 +8,8 @@
 
 #include "../shell/shell_fixture.h"
 #include "fake_stores.h"
+#include "platform/clock.h"
+#include "platform/http.h"
 #include "platform/main_queue.h"
 #include "platform/services.h"
 #include "platform/settings.h"
@@ -19,12 +21,15 @@ class OnlineHome : public ShellHome {
     pf::resetSettings();
     pf::resetServices();
     pf::clearMainQueue();
+    pf::setSystemClockForTests(std::nullopt);
     ASSERT_TRUE(kv::dbSetup());
   }
   void TearDown() override {
     pf::resetSettings();
     pf::resetServices();
     pf::clearMainQueue();
+    pf::setSystemClockForTests(std::nullopt);
+    pf::setTrustedCertificates("");
     ShellHome::TearDown();
   }
 

@@ -92,6 +92,37 @@ TEST_F(XmlReaderTest, DepthIsLimited) {
   EXPECT_NE(pf::takeCapturedLog().find("nested deeper than 256"), std::string::npos);
 }
 
+// Replies and feeds come from outside. Each of these once made the reader scan to
+// the end of the text from every '<' or '&' (minutes for a megabyte); read in one
+// pass they give their answer at once.
+TEST_F(XmlReaderTest, HostileMegabytesAreReadToTheirAnswer) {
+  auto repeated = [](const std::string& unit) {
+    std::string out;
+    while (out.size() < 1024 * 1024) out += unit;
+    return out;
+  };
+  struct Case {
+    const char* what;
+    std::string text;
+    const char* line;  // the log line of a document that gives nothing
+  };
+  const Case failing[] = {
+      {"'<a' only", repeated("<a"), "XmlParser: no element found"},
+      {"'<a' with an open quote", repeated("<a '"), "XmlParser: no element found"},
+      {"'</a' only", repeated("</a"), "XmlParser: no element found"},
+      {"an element never closed", "<r>" + repeated("<a"), "XmlParser: unclosed r"},
+  };
+  for (const Case& c : failing) {
+    EXPECT_FALSE(xml.ParseXmlText(c.text)) << c.what;
+    EXPECT_NE(pf::takeCapturedLog().find(c.line), std::string::npos) << c.what;
+  }
+  for (const std::string& text : {repeated("&"), repeated("&#"), repeated("&#x1"), repeated("<a '&")}) {
+    const auto doc = xml.ParseXmlText("<r>" + text + "</r>");
+    ASSERT_TRUE(doc) << text.substr(0, 8);
+    EXPECT_EQ(doc->text(), text) << text.substr(0, 8);  // no reference, no tag: the text itself
+  }
+}
+
 TEST_F(XmlReaderTest, LoadFileReportsAMissingFile) {
   EXPECT_FALSE(xml.loadFile("no-such-feed.rss", pf::Folder::Caches));
   EXPECT_NE(pf::takeCapturedLog().find("XmlParser: cannot open"), std::string::npos);
