@@ -71,10 +71,18 @@ TEST_F(LifeCycleTest, LeaderboardScoresGoToTheNetworkOnlyWhenSignedIn) {
     EXPECT_EQ(calls("submitScore"), c.sent);
   }
   EXPECT_TRUE(contains(log(), "Leaderboard 3 has no id on this network; score not sent"));
-  // A score reached while signed out is not sent later either.
-  kv::loggedIntoGN = true;
-  pf::drainMainQueue();
-  EXPECT_EQ(calls("submitScore").size(), 0u);
+  // A score reached while signed out is dropped, not sent once the sign-in
+  // completes; the next one reached is sent.
+  pf::clearServiceCalls();
+  onDevice(true, false);
+  kv::loggedIntoGN = false;
+  kv::updateGNLeaderboard(kv::GNLbTypeRacesComplete, 3);
+  kv::startGameNetwork();
+  ASSERT_TRUE(waitFor([] { return kv::loggedIntoGN; }, 2000));
+  waitFor([] { return false; }, 50);
+  EXPECT_TRUE(calls("submitScore").empty());
+  kv::updateGNLeaderboard(kv::GNLbTypeRacesComplete, 4);
+  EXPECT_EQ(calls("submitScore"), (std::vector<std::string>{"races_complete 4"}));
 }
 
 TEST_F(LifeCycleTest, StartSignsInByDeviceAndPreference) {
