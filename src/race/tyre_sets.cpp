@@ -143,15 +143,23 @@ TyreSetStatus getTyreSetStatus(const QualSimulatorRecord& q, int teamID, int sea
   if (driver == team->second.end()) return status;
   for (const auto& run : driver->second) {
     if (run.TyreSetIndex != setIndex) continue;
+    bool stopped = false;
     for (const auto& lap : run.Lap) {
       int counted = 0;
       for (const auto& sector : lap.Sector) {
         if (!sector.StartTime || *sector.StartTime > t) return status;
+        // The car stops where its tank runs dry: the dry sector and the laps listed
+        // after it were never driven, though their start times have passed.
+        if (sector.Status == sectorStatusFuelEmpty) {
+          stopped = true;
+          break;
+        }
         status.wear += getAgroImpact(sector.DriverAgro) * rate * (tyreUpgrade ? 0.875 : 1.0) /
                        getLapTypeImpact(lap.Type) / 3.0;
         ++counted;
       }
       if (counted == 3 && lap.Type == LapTypeQualFlying) status.laps += 1;
+      if (stopped) break;
     }
   }
   return status;

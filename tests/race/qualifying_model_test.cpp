@@ -270,6 +270,55 @@ TEST_F(QualModel, TyreSetWearsByTheSectorsTheClockHasReached) {
   EXPECT_EQ(getTyreSetStatus(objQual, teamID, 1, 9, 5000).wear, 0) << "a missing set counts as new";
 }
 
+// A car that runs dry stops in that sector: the sector, and the laps listed after it
+// (all starting at the same clock time, since a dry lap does not advance the next),
+// add no wear and no laps however far the clock runs on.
+TEST_F(QualModel, TyreSetWearsOnlyWhereTheCarDrove) {
+  CalendarRace& r = race();
+  r.PrimeDegRate = 0.3;
+  auto& sets = objQual.TyreSet[teamID][1];
+  sets.push_back({0, 1, r.PrimeTyreIndex, 0, 0, r.ID});
+  sets.push_back({0, 2, r.PrimeTyreIndex, 0, 0, r.ID});
+  // Out lap driven, dry in the first flying lap's second sector; the second flying
+  // lap and the in lap are dry throughout.
+  addRun(1, 1, 100, {lap(LapTypeQualOut, 100, 100), lap(LapTypeQualFlying, 400, 100, 2),
+                     lap(LapTypeQualFlying, 500, 0, 1), lap(LapTypeQualIn, 500, 0, 1)}, 1);
+  // Dry from the out lap's second sector.
+  addRun(1, 1, 2000, {lap(LapTypeQualOut, 2000, 100, 2), lap(LapTypeQualFlying, 2100, 0, 1),
+                      lap(LapTypeQualIn, 2100, 0, 1)}, 2);
+  struct Case {
+    const char* what;
+    int set;
+    double clock, wear;
+  };
+  const Case cases[] = {
+      {"in the dry sector: the out lap and one flying sector", 1, 550, 0.1 + 0.3 / 3},
+      {"long after: nothing more", 1, 9000, 0.1 + 0.3 / 3},
+      {"stopped on the out lap: one out-lap sector", 2, 9000, 0.3 / 9},
+  };
+  for (const Case& c : cases) {
+    const TyreSetStatus s = getTyreSetStatus(objQual, teamID, 1, c.set, c.clock);
+    EXPECT_NEAR(s.wear, c.wear, 1e-9) << c.what;
+    EXPECT_EQ(s.laps, 0) << c.what;
+  }
+}
+
+// A real run with one litre for two flying laps stops on its out lap: the set is
+// stored as nearly new with no laps.
+TEST_F(QualModel, ARunThatStoppedOnItsOutLapLeavesTheSetWithNoLaps) {
+  CalendarRace& r = race();
+  objQual.TyreSet[teamID][2].push_back({0, 1, r.PrimeTyreIndex, 0, 0, r.ID});
+  const QualRunInfo info{0, teamID, 2, theSeason.RaceIndex, std::nullopt};
+  createNewQualRun(objQual.Activity[teamID][2], 1, 100, 2, 0.3, 5, 5, 2, 1, info);
+  const auto& run = objQual.Activity[teamID][2][1];
+  ASSERT_EQ(run.Lap[1].Sector[3].Status, sectorStatusFuelEmpty) << "0.3 litres do not last the out lap";
+  objQual.Time.Value = 80000;
+  const TyreSetStatus s = getTyreSetStatus(objQual, teamID, 2, 1, objQual.Time.Value);
+  EXPECT_EQ(s.laps, 0);
+  EXPECT_LT(s.wear, r.PrimeDegRate / 3) << "less than the out lap";
+  EXPECT_EQ(getTyreStatus(teamID, 2, 1).substr(getTyreStatus(teamID, 2, 1).find(',')), ", 0 Laps");
+}
+
 // The tread left of a set as the tyre box shows it: (15 - degradation) / 15 in whole
 // per cent, never below 0, with the completed flying laps.
 TEST_F(QualModel, TyreStatusGivesTheTreadLeftAndTheLaps) {
