@@ -261,11 +261,8 @@ void updateQualStandings() {
     setFillOf(row->TimeTxt, 0, 0, 0);
     setFillOf(row->PosIndicator, 0, 0, 0);
   }
+  // The position box keeps what its builder gave it: the ticker shows the order.
   std::stable_sort(list.begin(), list.end(), qualOrderBefore);
-  if (const int me = playerQualStanding()) {
-    objQual.Position.Num = me;
-    setTextOf(objQual.Position.DisplayTxt, std::to_string(me));
-  }
 }
 
 int playerQualStanding() {

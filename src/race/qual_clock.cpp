@@ -9,6 +9,7 @@
 #include "platform/log.h"
 #include "race/flags.h"
 #include "race/qualifying.h"
+#include "race/radio.h"
 #include "race/ticker_dial.h"
 #include "race/widget_access.h"
 #include "screen/qual_screen.h"
@@ -324,7 +325,10 @@ void processQualifyingFrame() {
   if (turn.NewMessage != turn.CurrMessage) {
     turn.CurrMessage = turn.NewMessage;
     showRadioText(turn, turn.NewMessage);
+    // A clock of 0 would mean no fly-in, leaving the text outside the strip.
+    resetTurnMessageLocation(turn, std::max(1, int(objQual.Time.Value)));
   }
+  processTurnFlyIn(turn);
   doFlagAnimation(objQual);
 }
 

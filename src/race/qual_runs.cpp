@@ -3,6 +3,7 @@
 // lap when the player's dial changes. One sector computation serves creating,
 // recomputing and loading, so a live run and its reloaded copy agree.
 #include <cmath>
+#include <cstdio>
 
 #include "database/db_access.h"
 #include "platform/log.h"
@@ -180,6 +181,7 @@ std::optional<SectorTime> getSectorTime(const SectorTimeParams& p) {
   const TeamRecord* team = teamByNum(p.TeamNum);
   if (!race || !team || !race->Sector.has(p.SectorIndex) || !race->Sector[p.SectorIndex]) {
     pf::log("getSectorTime() failed to produce a time");
+    printSectorParams(p);
     return std::nullopt;
   }
   const SectorParams& ref = *race->Sector[p.SectorIndex];
@@ -204,6 +206,7 @@ std::optional<SectorTime> getSectorTime(const SectorTimeParams& p) {
 
   if (seconds <= 0) {
     pf::log("getSectorTime() failed to produce a time");
+    printSectorParams(p);
     return std::nullopt;
   }
   return SectorTime{seconds * 30, sectorFuelUse(p.RaceNum, p.TeamNum, p.DriverAgro, p.LapType), d};
@@ -334,6 +337,35 @@ std::string buildRunDescription(const List1<QualRunRecord>& runs) {
     }
   }
   return out;
+}
+
+std::string sectorParamsText(const SectorTimeParams& p) {
+  char litres[32];
+  std::snprintf(litres, sizeof litres, "%g", p.FuelCurr);
+  const std::pair<const char*, std::string> fields[] = {
+      {"Type=", std::to_string(p.Type)},
+      {" LapType=", std::to_string(p.LapType)},
+      {" FWing=", std::to_string(p.FWing)},
+      {" RWing=", std::to_string(p.RWing)},
+      {" TyreSetIndex=", std::to_string(p.TyreSetIndex)},
+      {" TyrePres=", std::to_string(p.TyrePres)},
+      {" TyreTemp=", std::to_string(p.TyreTemp)},
+      {" TeamNum=", std::to_string(p.TeamNum)},
+      {" DriverNum=", std::to_string(p.DriverNum)},
+      {" DriverAgro=", std::to_string(p.DriverAgro)},
+      {" RaceNum=", std::to_string(p.RaceNum)},
+      {" FuelCurr=", litres},
+      {" LapIndex=", std::to_string(p.LapIndex)},
+      {" SectorIndex=", std::to_string(p.SectorIndex)},
+  };
+  std::string out = "printSectorParams: ";
+  for (const auto& [name, value] : fields) out += name + value;
+  return out;
+}
+
+bool printSectorParams(const SectorTimeParams& p) {
+  pf::log(sectorParamsText(p));
+  return true;
 }
 
 }  // namespace kv

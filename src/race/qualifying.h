@@ -57,6 +57,7 @@ struct QualRunParams {
 };
 
 struct SectorTimeParams {
+  int Type = sectorTimeTypeQual;
   int LapType = LapTypeQualFlying;
   int FWing = 5, RWing = 5, TyreSetIndex = 0, TyrePres = 2, TyreTemp = 0;
   int TeamNum = 0, DriverNum = 0, DriverAgro = driverAgroMedium, RaceNum = 0;
@@ -104,6 +105,9 @@ void rebuildStoredRun(QualRunRecord& run, const List1<QualRunRecord>& runs, int 
 bool addQualRadioMessage(QualSimulatorRecord& q, int teamID, int seat, int runIndex, int lapIndex, int sectorIndex,
                          const std::string& text, int rank);
 std::string buildRunDescription(const List1<QualRunRecord>& runs);
+// One log line of a sector's inputs ("printSectorParams: Type=1 LapType=2 ...").
+bool printSectorParams(const SectorTimeParams& p);
+std::string sectorParamsText(const SectorTimeParams& p);
 
 // ---- Classification ----
 

@@ -25,7 +25,8 @@ void movePane(TickerRow& row) {
   if (!pane) return;
   float target = row.ExtraPaneRetractedX;
   if (row.ExtraPaneStatus >= 0) {
-    const bool lingerOver = pf::clock().unixSeconds() > row.ExtraPaneChangeTime + row.ExtraPaneLingerTime;
+    // Fully out for less than the linger time since the change, then only its edge.
+    const bool lingerOver = pf::clock().unixSeconds() >= row.ExtraPaneChangeTime + row.ExtraPaneLingerTime;
     target = (!row.Selected && lingerOver) ? row.ExtraPanePeekX : row.ExtraPaneExtendedX;
   }
   pane->x = stepTowards(pane->x, target, 1);

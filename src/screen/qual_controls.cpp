@@ -185,24 +185,32 @@ bool updateQualFuelBar() {
 
 bool updateDriverRadio(const QualSectorRecord& sector) {
   TurnPanel& turn = objQual.Turn;
-  if (sector.RadioMessage.empty()) return true;
-  for (const auto& m : sector.RadioMessage)
-    if (m.MessageRank == 100) {
-      turn.NewMessage = m.MessageText;
-      return true;
-    }
+  const auto& messages = sector.RadioMessage;
+  auto show = [&](const RadioMessageEntry& m) {
+    turn.NewMessage = m.MessageText;
+    turn.NewMessageRank = m.MessageRank;
+  };
+  if (messages.empty()) return true;
+  if (messages.size() == 1) {
+    show(messages.front());
+    return true;
+  }
+  size_t highest = 0, shown = 0;  // shown counts from 1; 0 when the strip shows none of them
+  for (size_t i = 0; i < messages.size(); ++i) {
+    if (messages[i].MessageRank > messages[highest].MessageRank) highest = i;
+    if (messages[i].MessageText == turn.NewMessage && messages[i].MessageRank == turn.NewMessageRank) shown = i + 1;
+  }
+  if (messages[highest].MessageRank == 100) {
+    show(messages[highest]);
+    return true;
+  }
+  // The clock stands still at the last change while it is held, so a held session
+  // moves on at every call.
   const int clock = int(objQual.Time.Value);
-  const bool shown = [&] {
-    for (const auto& m : sector.RadioMessage)
-      if (m.MessageText == turn.NewMessage) return true;
-    return false;
-  }();
-  if (shown && clock - objQual.LastRadioMessage < kRadioRotateFrames) return true;
-  size_t next = 0;
-  for (size_t i = 0; i < sector.RadioMessage.size(); ++i)
-    if (sector.RadioMessage[i].MessageText == turn.NewMessage) next = (i + 1) % sector.RadioMessage.size();
-  turn.NewMessage = sector.RadioMessage[next].MessageText;
-  objQual.LastRadioMessage = clock;
+  if (clock - objQual.LastRadioMessage > kRadioRotateFrames || clock == objQual.LastRadioMessage) {
+    show(messages[shown % messages.size()]);
+    objQual.LastRadioMessage = clock;
+  }
   return true;
 }
 

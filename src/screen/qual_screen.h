@@ -15,6 +15,18 @@ struct SheetInfo;
 // Builds groupQual and the record's widgets for a race (objQual is filled in place).
 bool buildQualSimulator(int teamID, int raceIndex);
 
+// The run view's three sector pictures of the circuit, hidden, centred on (x, y).
+bool buildSimulatorTrackSectorSprites(pf::Group& group, QualViewRecord& view, int raceIndex, float x, float y);
+// The view's car animator on the season race's path ("-small" or "-128"), its cars
+// over the circuit picture whose top-left corner is (x, y); no animator (false)
+// where the circuit has no path.
+bool buildSimulatorCarAnimation(pf::Group& group, QualViewRecord& view, float x, float y, int size);
+// The lap status text (230 wide, centred on (x, y)) and under it the three sector
+// texts and the lap text, left to right.
+bool buildSimulatorTrackStatusLabel(pf::Group& group, QualViewRecord& view, float x, float y);
+// The wing settings beside the car at (x, y): front below right, rear above left.
+void buildSimulatorCarLabels(pf::Group& group, QualViewRecord& view, float x, float y);
+
 // Sliders: a knob dragged along a bar; the adjustment type gives 0..8, the
 // low/high type 1..3. A move puts the knob at x (content units in the slider's group).
 bool buildSimulatorSliderControl(pf::Group& group, SliderControl& slider, float x, float y, float width, float height,

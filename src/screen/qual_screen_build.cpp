@@ -6,6 +6,7 @@
 
 #include "caranim/car_animator.h"
 #include "events/event_services.h"
+#include "platform/alert.h"
 #include "platform/log.h"
 #include "platform/text_fit.h"
 #include "race/qualifying.h"
@@ -37,25 +38,19 @@ pf::Ref<T> takeOver(pf::Ref<T>& field) {
   return out;
 }
 
-// The paths are drawn for a picture 128 wide ("-128") or 0.7 of that ("-small"); the
-// cars' group lies over the circuit picture scaled to the picture's own size.
-std::shared_ptr<CarAnimator> carAnimation(pf::Group& view, const pf::DisplayObject* track, int raceIndex,
-                                          const char* suffix, float pathScale) {
-  const auto& races = theRaces[theSeason.YearID];
-  if (!races.has(raceIndex) || !track) return nullptr;
-  auto path = pathModule.start(std::to_string(races.items()[size_t(raceIndex - 1)].ID) + suffix);
-  if (!path || path->points.empty()) {
-    pf::log("Error: Could not locate track");
-    return nullptr;  // a circuit without a stored path: the view shows no cars
-  }
-  const pf::Box b = track->contentBounds();
-  auto cars = pf::newGroup(&view);
-  cars->x = b.x;
-  cars->y = b.y;
-  const float s = b.w / 128 / pathScale;
-  cars->xScale = cars->yScale = s;
-  const pf::Point first{float(path->points[0].x), float(path->points[0].y)};
-  return CarAnimator::init(*cars, *path, first, 0.25f, theSeason.YearID, [] { return objQual.Time.Value; });
+// The top-left corner of a view's circuit picture as drawn, where its path's own
+// coordinates start.
+float pictureLeft(const QualViewRecord& view) {
+  return view.TrackSprite ? view.TrackSprite->contentBounds().x : virtualZeroX;
+}
+float pictureTop(const QualViewRecord& view) {
+  return view.TrackSprite ? view.TrackSprite->contentBounds().y : virtualZeroY;
+}
+
+const CalendarRace* seasonRace(int raceIndex) {
+  auto year = theRaces.find(theSeason.YearID);
+  if (year == theRaces.end() || !year->second.has(raceIndex)) return nullptr;
+  return &year->second[raceIndex];
 }
 
 // Scales a builder's group about a point, which stays where it was.
@@ -92,7 +87,8 @@ void buildSetupView(QualSimulatorRecord& q, pf::Group& view, int raceIndex, cons
   const float slidersTop = std::min(trackY + kSmallTrackH / 2 + spare, L.tyreY - QualLayout::kTyreBoxAbove - kSlidersHeight);
   buildSimulatorTrackSprite(view, q, raceIndex, left + 110, trackY, trackSizeSml);
   q.QualSetupObj.TrackSprite = takeOver(q.TrackSprite);
-  q.QualSetupObj.carAnim = carAnimation(view, q.QualSetupObj.TrackSprite.get(), raceIndex, "-small", 0.7f);
+  buildSimulatorCarAnimation(view, q.QualSetupObj, pictureLeft(q.QualSetupObj), pictureTop(q.QualSetupObj),
+                             carAnimationSmall);
   auto car = pf::newGroup(&view);
   buildSimulatorCarSprite(*car, q, rightX, trackY, carSizeXL);
   // The picture is 212 wide: beside the circuit it takes half the column.
@@ -139,34 +135,27 @@ void buildRunView(QualSimulatorRecord& q, pf::Group& view, int raceIndex, const 
   const float trackY = L.viewTop + kRegTrackH / 2 + 1 + spare / 2;
   buildSimulatorTrackSprite(view, q, raceIndex, trackRight, trackY, trackSizeReg);
   r.TrackSprite = takeOver(q.TrackSprite);
-  r.carAnim = carAnimation(view, r.TrackSprite.get(), raceIndex, "-128", 1.0f);
-  const float carX = (trackRight + virtualZeroX + virtualWidth) / 2, carY = trackY - 34;
+  // The current sector lit on the circuit, then the cars above it.
+  buildSimulatorTrackSectorSprites(view, r, raceIndex, trackRight - 64 * 1.2f, trackY);
+  buildSimulatorCarAnimation(view, r, pictureLeft(r), pictureTop(r), carAnimationLarge);
+  const float carX = (trackRight + virtualZeroX + virtualWidth) / 2, carY = trackY - 20;
   auto car = pf::newGroup(&view);
   buildSimulatorCarSprite(*car, q, carX, carY, carSizeReg);
   r.CarSprite = takeOver(q.CarSprite);
   scaleAbout(*car, 0.8f, carX, carY);
-  r.CarLabelFWing = centredText(&view, "FW:", carX, carY + 34, font.normal, 10, kGaugeText);
-  r.CarLabelRWing = centredText(&view, "RW:", carX, carY + 48, font.normal, 10, kGaugeText);
+  buildSimulatorCarLabels(view, r, carX, carY);
   const float labelsY = trackY + kRegTrackH / 2 + 11 + spare;
-  r.TrackStatusLabel = centredText(&view, "Out Lap", cx, labelsY, font.bold, 12, kGaugeText);
-  const float step = colW / 4;
-  pf::Ref<pf::TextObject>* labels[] = {&r.TrackStatusLabelS1, &r.TrackStatusLabelS2, &r.TrackStatusLabelS3,
-                                       &r.TrackStatusLabelLap};
-  // The current sector's text stands on a highlight, one shown at a time.
-  pf::Ref<pf::DisplayObject>* highlights[] = {&r.TrackSpriteS1, &r.TrackSpriteS2, &r.TrackSpriteS3};
-  for (int k = 0; k < 3; ++k) {
-    auto h = pf::newRoundedRect(&view, left + step * float(k) + 2, labelsY + 8, step - 4, 26, 4);
-    h->setFillColor(251, 176, 59);
-    h->alpha = 0.6f;
-    h->isVisible = false;
-    *highlights[k] = h;
-  }
-  for (int k = 0; k < 4; ++k) {
-    *labels[k] = pf::newText(&view, k < 3 ? "Sector " + std::to_string(k + 1) + "\n-" : "Lap\n-",
-                             left + step * float(k), labelsY + 10, font.normal, 9, step, 0, pf::TextAlign::Center);
-    labels[k]->get()->setFillColor(kGaugeText.r, kGaugeText.g, kGaugeText.b);
-  }
+  buildSimulatorTrackStatusLabel(view, r, cx, labelsY);
   buildSimulatorTurnSprite(view, q, cx, labelsY + kLapTextsH - 8 + spare + kStripH / 2, simTurnTypeQual);
+  // The strip's text box ends above the tyre box and the dial: a long message is
+  // set smaller within it rather than run over them.
+  if (auto* text = q.Turn.DisplayTxt.get()) {
+    const float top = text->y - text->boxHeight / 2, limit = L.tyreY - QualLayout::kTyreBoxAbove - 2;
+    if (top + text->boxHeight > limit) {
+      text->boxHeight = std::max(24.0f, limit - top);
+      text->y = top + text->boxHeight / 2;
+    }
+  }
   const float dialX = left + colW * 3 / 4, dialY = L.tyreY;
   buildSimulatorDriverAgroBox(view, q, dialX, dialY, dial);
   if (auto* g = q.DriverAgroDial.Group.get()) scaleAbout(*g, 0.7f, dialX, dialY);
@@ -191,6 +180,75 @@ void buildRunView(QualSimulatorRecord& q, pf::Group& view, int raceIndex, const 
 }
 
 }  // namespace
+
+bool buildSimulatorTrackSectorSprites(pf::Group& group, QualViewRecord& view, int raceIndex, float x, float y) {
+  const CalendarRace* race = seasonRace(raceIndex);
+  const std::string base = "images/circuits/circuit" + std::to_string(race ? race->ImageIndex : 0) + "S";
+  pf::Ref<pf::DisplayObject>* fields[] = {&view.TrackSpriteS1, &view.TrackSpriteS2, &view.TrackSpriteS3};
+  for (int k = 1; k <= 3; ++k) {
+    auto picture = centredImage(&group, base + std::to_string(k) + ".png", x, y, 128, 98);
+    picture->scale(1.2f, 1.2f);
+    picture->isVisible = false;
+    *fields[k - 1] = picture;
+  }
+  return true;
+}
+
+bool buildSimulatorCarAnimation(pf::Group& group, QualViewRecord& view, float x, float y, int size) {
+  view.carAnim.reset();
+  std::string suffix = "-";
+  float pathWidth = 128;  // the width of the picture the path is drawn for
+  if (size == carAnimationSmall) {
+    suffix = "-small";
+    pathWidth = 128 * 0.7f;
+  } else if (size == carAnimationLarge) {
+    suffix = "-128";
+  } else {
+    pf::log("buildSimulatorCarAnimation: Invalid car animation size");
+    pf::showAlert("Error", "buildSimulatorCarAnimation: Invalid car animation size", {"OK"});
+  }
+  const CalendarRace* race = seasonRace(theSeason.RaceIndex);
+  auto path = pathModule.start((race ? std::to_string(race->ID) : std::string()) + suffix);
+  if (!path || path->points.empty()) {
+    pf::log("Error: Could not locate track");
+    return false;  // a circuit without a stored path: the view shows no cars
+  }
+  // The cars' group lies over the circuit picture, scaled from the path's picture to
+  // the picture as drawn.
+  auto cars = pf::newGroup(&group);
+  cars->x = x;
+  cars->y = y;
+  const float drawn = view.TrackSprite ? view.TrackSprite->contentBounds().w : pathWidth;
+  cars->xScale = cars->yScale = drawn / pathWidth;
+  const pf::Point first{float(path->points[0].x), float(path->points[0].y)};
+  view.carAnim =
+      CarAnimator::init(*cars, *path, first, 0.25f, theSeason.YearID, [] { return objQual.Time.Value; });
+  return true;
+}
+
+bool buildSimulatorTrackStatusLabel(pf::Group& group, QualViewRecord& view, float x, float y) {
+  constexpr float kWidth = 230, kSize = 10;
+  constexpr pf::Color kBlack{0, 0, 0, 255};
+  view.TrackStatusLabel = centredText(&group, "Status: XXXXXX", x, y, font.normal, kSize, kBlack);
+  view.TrackStatusLabel->boxWidth = kWidth;
+  view.TrackStatusLabel->align = pf::TextAlign::Center;
+  pf::Ref<pf::TextObject>* labels[] = {&view.TrackStatusLabelS1, &view.TrackStatusLabelS2, &view.TrackStatusLabelS3,
+                                       &view.TrackStatusLabelLap};
+  const float step = kWidth / 4, left = x - kWidth / 2;
+  for (int k = 0; k < 4; ++k) {
+    const std::string text = k < 3 ? "Sector " + std::to_string(k + 1) + "\n0:00:00" : "Lap\n0:00:00";
+    *labels[k] = pf::newText(&group, text, left + step * float(k), y + 8, font.normal, kSize, step, 0,
+                             pf::TextAlign::Center);
+    labels[k]->get()->fill = kBlack;
+  }
+  return true;
+}
+
+void buildSimulatorCarLabels(pf::Group& group, QualViewRecord& view, float x, float y) {
+  constexpr pf::Color kBlack{0, 0, 0, 255};
+  view.CarLabelFWing = centredText(&group, "FW:XX", x + 16, y + 28, font.normal, 10, kBlack);
+  view.CarLabelRWing = centredText(&group, "RW:XX", x - 16, y - 28, font.normal, 10, kBlack);
+}
 
 bool buildQualSimulator(int teamID, int raceIndex) {
   QualSimulatorRecord& q = objQual;

@@ -132,16 +132,17 @@ bool buildSimulatorLapBox(pf::Group& group, RaceSimulatorRecord& rec, float x, f
 }
 
 bool buildSimulatorTimeBox(pf::Group& group, RaceSimulatorRecord& rec, float x, float y, float w, float h) {
-  // The clock's white figures stand on a dark panel of their own, not on the light
-  // background; the caption keeps to the left, clear of the speed control above.
-  auto panel = pf::newRoundedRect(&group, x - w / 2, y - h / 2, w, h, 6);
-  panel->setFillColor(30, 35, 50, 220);
+  // A faint panel under dark figures; the caption keeps to the left, clear of the
+  // speed control above.
+  auto panel = pf::newRect(&group, x - w / 2, y - h / 2, w, h);
+  panel->setFillColor(0, 0, 0);
+  panel->alpha = 0.1f;
   auto caption = pf::newText(&group, getText("Event:09"), x - w / 2, y - h / 2 - 15, font.normal, 10);
   caption->setFillColor(kGaugeText.r, kGaugeText.g, kGaugeText.b);
   pf::fitText(*caption, getText("Event:09"), w / 2 + 6, 8);
   centredImage(&group, "images/QSectionLabel.png", x, y - 8, 44, 22);
   rec.Time.QSectionDisplayTxt = centredText(&group, "Q1", x, y - 8, font.bold, 12, {255, 255, 255, 255});
-  rec.Time.DisplayTxt = centredText(&group, "10:00", x, y + 13, font.bold, 14, {255, 255, 255, 255});
+  rec.Time.DisplayTxt = centredText(&group, "10:00", x, y + 13, font.bold, 14, kGaugeText);
   return true;
 }
 

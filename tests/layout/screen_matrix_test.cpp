@@ -324,12 +324,27 @@ void qualQ3Notice() {
   ASSERT_TRUE(objQual.MenuMessageDialog.Group->isVisible);
 }
 
+// The start-run dialog with the set of the compound whose name is the widest in the
+// language ("Supersoft", "スーパーソフト"), which the race's own sets may not have.
 void qualStartRunDialog() {
   qualTyreSetChosen();
   look("QualTyreSetChosen");
+  int widest = 1;
+  auto width = [](int type) { return pf::textMeasurer().width(font.bold, 12, tyreType(type).Name); };
+  for (int type = 1; type <= int(theTyreTypes.size()); ++type)
+    if (width(type) > width(widest)) widest = type;
+  objQual.TyreSet[theSeason.TeamID][theSeason.DriverNum][4].TyreTypeIndex = widest;
   ASSERT_TRUE(tap("TyreSet4"));
   ASSERT_TRUE(tap("TyreSetOK"));
   ASSERT_TRUE(tap("StartRun"));
+  // The name lies on the panel, over nothing the check counts as a control: it must
+  // begin right of the icon on its own.
+  const EventRecord& dialog = objQual.Event[eventTypeStartRun];
+  ASSERT_TRUE(dialog.TyreSetHeadingLabel && dialog.TyreSetSprite);
+  EXPECT_EQ(dialog.TyreSetHeadingLabel->text(), tyreType(widest).Name);
+  EXPECT_GE(pf::textInkBounds(*dialog.TyreSetHeadingLabel.get()).x,
+            dialog.TyreSetSprite->contentBounds().x + dialog.TyreSetSprite->contentBounds().w)
+      << "the compound's name runs over its icon";
 }
 
 // On the first flying lap with a sector time in and the driver on the radio.
@@ -344,12 +359,31 @@ void qualRun() {
                                          !objQual.Turn.NewMessage.empty(); },
                              3000));
   frames(40);
+  // At the lowest clock speed a message rests on the strip between its turns.
+  objQual.Time.Increment = 1;
+  ASSERT_TRUE(runFramesUntil([] { return objQual.Turn.TimerFlyIn == 0 && objQual.Time.Value - objQual.LastRadioMessage < 150; },
+                             400));
+}
+
+// The run view with the driver's longest message, three lines at the strip's size:
+// the widest setup feel of a flying lap.
+void qualRunRadioLongest() {
+  qualRun();
+  look("QualRun");
+  TurnPanel& turn = objQual.Turn;
+  const std::string longest = "S1: Massive understeer + too slow on straights";
+  ASSERT_GE(pf::wrapText(turn.DisplayTxt->font, 16, longest, turn.DisplayTxt->boxWidth).size(), 3u);
+  turn.NewMessage = turn.CurrMessage = longest;
+  showRadioText(turn, longest);
+  turn.DisplayTxt->x = turn.HomeX;
+  turn.TimerFlyIn = 0;
 }
 
 // Back in the garage after the run: its card in the feedback list.
 void qualFeedback() {
-  qualRun();
-  look("QualRun");
+  qualRunRadioLongest();
+  look("QualRunRadioLongest");
+  objQual.Time.Increment = 30;
   ASSERT_TRUE(runFramesUntil([] { return objQual.Status == qualStatusSetup; }, 3000));
   objQual.Time.Increment = 1;
   frames(60);  // the ticker's rows at their places
@@ -505,7 +539,8 @@ const ScreenEntry kScreens[] = {
     {"ResultsNoPodium", [] { results(false); }},
     {"ResultsAfterRetiring", resultsAfterRetiring},
     {"QualQ3Notice", qualQ3Notice},
-    {"QualFeedback", qualFeedback, {"QualSetup", "QualTyreSets", "QualTyreSetChosen", "QualStartRun", "QualRun"}},
+    {"QualFeedback", qualFeedback, {"QualSetup", "QualTyreSets", "QualTyreSetChosen", "QualStartRun", "QualRun",
+                                        "QualRunRadioLongest"}},
     {"QualGridDecided", qualGridDecided},
 };
 

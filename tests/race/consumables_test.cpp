@@ -190,3 +190,28 @@ TEST_F(Consumables, TheRaceTurnsWetOnceAndSaysSoOnlyAfterLapOne) {
   EXPECT_TRUE(objRace.Weather.WetRaceDeclared);
   EXPECT_EQ(objRace.Turn.NewMessageRank, 0);
 }
+
+// How well each compound suits each weather, as the race record carries it and as
+// the lap model charges it: (10 - suitability) x 10 points a lap.
+TEST_F(Consumables, TheWeatherTyreTableAndItsPenalty) {
+  //                       SS  S  M  H  I  W US HS  S  M  H
+  const int table[9][11] = {{9, 9, 10, 10, 1, 1, 9, 10, 9, 10, 10},
+                            {10, 10, 10, 10, 4, 2, 10, 10, 10, 10, 10},
+                            {10, 10, 10, 10, 4, 2, 10, 10, 10, 10, 10},
+                            {10, 10, 10, 9, 5, 3, 10, 10, 10, 10, 9},
+                            {8, 8, 7, 7, 9, 6, 8, 9, 8, 7, 6},
+                            {6, 6, 5, 5, 10, 7, 6, 5, 6, 5, 6},
+                            {3, 2, 2, 1, 10, 8, 3, 2, 3, 2, 1},
+                            {1, 1, 1, 1, 6, 10, 1, 1, 1, 1, 1},
+                            {1, 1, 1, 1, 4, 10, 1, 1, 1, 1, 1}};
+  ASSERT_EQ(objRace.Weather.Type.size(), 9);
+  for (int w = 1; w <= 9; ++w) {
+    ASSERT_EQ(objRace.Weather.Type[w].Tyre.size(), 11) << "weather " << w;
+    objRace.Weather.CurrentType = w;
+    for (int c = 1; c <= 11; ++c) {
+      EXPECT_EQ(objRace.Weather.Type[w].Tyre[c], table[w - 1][c - 1]) << "weather " << w << " compound " << c;
+      car().Tyre.Index = c;
+      EXPECT_EQ(weatherPenalty(car()), (10 - table[w - 1][c - 1]) * 10) << "weather " << w << " compound " << c;
+    }
+  }
+}

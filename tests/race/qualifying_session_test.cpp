@@ -11,9 +11,11 @@
 #include "race_fixture.h"
 #include "events/event_services.h"
 #include "platform/alert.h"
+#include "platform/clock.h"
 #include "platform/input.h"
 #include "race/race_setup.h"
 #include "race/season_store.h"
+#include "race/ticker_dial.h"
 #include "screen/qual_screen.h"
 #include "screen/screen_services.h"
 #include "shell/dictionary.h"
@@ -672,6 +674,105 @@ TEST_F(QualSession, LeavingStopsEveryCarMover) {
   EXPECT_EQ(myGameStatus, gameStatusMainMenu);
   EXPECT_FALSE(groupQual);
   EXPECT_EQ(pf::activeTimerCount(), timersBefore) << "no car mover runs on";
+}
+
+// A car's ticker row through a run and a dry one: the pane's lines, the time column
+// while the car has no lap, the recorded state; then the pane sliding out, lingering
+// two seconds, peeking, staying out while selected and hiding with no state.
+TEST_F(QualSession, TheTickerPaneFollowsTheCarsLap) {
+  open();
+  if (HasFatalFailure()) return;
+  frames(101);
+  eventHold = true;  // the clock is set by hand
+  const QualStandingEntry* car = nullptr;
+  for (const auto& e : objQual.Standings)
+    if (!e.isPlayer && e.DriverNum == 1) car = &e;
+  ASSERT_TRUE(car);
+  const int teamID = car->TeamID, key = car->OriginalIndex;
+  auto lap = [](int type, double start, int dryFrom = 0) {
+    QualLapRecord l;
+    l.Type = type;
+    for (int s = 1; s <= 3; ++s) {
+      l.Sector[s].StartTime = dryFrom && s > dryFrom ? start + 100 * (dryFrom - 1) : start + 100 * (s - 1);
+      l.Sector[s].DurTime = 100;
+      l.Sector[s].Status = dryFrom && s >= dryFrom ? sectorStatusFuelEmpty : sectorStatusOK;
+    }
+    return l;
+  };
+  auto& runs = objQual.Activity[teamID][1];
+  runs.clear();
+  QualRunRecord run;
+  run.Stage = 1;
+  run.TyreSetIndex = 1;
+  run.RunStart = 1000;
+  for (auto l : {lap(LapTypeQualOut, 1000), lap(LapTypeQualFlying, 1300), lap(LapTypeQualIn, 1600)}) run.Lap.push_back(l);
+  runs.push_back(run);
+  QualRunRecord dry = run;
+  dry.RunStart = 3000;
+  dry.Lap.clear();
+  for (auto l : {lap(LapTypeQualOut, 3000, 2), lap(LapTypeQualFlying, 3100, 1), lap(LapTypeQualIn, 3100, 1)})
+    dry.Lap.push_back(l);
+  runs.push_back(dry);
+  TickerRow& row = objQual.TickerV[key];
+  const std::string lapTime = formatTime(300, timeTypeTenths);
+  struct Case {
+    double clock;
+    const char *top, *bottom;
+    std::string middle, time;
+    int state;
+  };
+  const Case cases[] = {
+      {500, "-", "-", "", "-", -1},
+      {1100, "OUT", "LAP", "", "Out", LapTypeQualOut},
+      {1400, "", "", formatTime(100, timeTypeTenths), formatTime(100, timeTypeTenths), LapTypeQualFlying},
+      {1700, "IN", "LAP", "", lapTime, LapTypeQualIn},
+      {2500, "-", "-", "", lapTime, -1},
+      {3150, "FUEL", "EMPTY", "", lapTime, LapTypeQualFuelEmpty},
+      {9000, "FUEL", "EMPTY", "", lapTime, LapTypeQualFuelEmpty},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.clock);
+    objQual.Time.Value = c.clock;
+    updateQualStandings();
+    EXPECT_EQ(row.ExtraPaneL1Txt->text(), c.top);
+    EXPECT_EQ(row.ExtraPaneL2Txt->text(), c.bottom);
+    EXPECT_EQ(row.ExtraPaneMidTxt->text(), c.middle);
+    EXPECT_EQ(row.TimeTxt->text(), c.time);
+    EXPECT_EQ(row.ExtraPaneStatus, c.state);
+  }
+  // A car without a lap that runs dry reads "Fuel" in its time column.
+  runs.clear();
+  runs.push_back(dry);
+  updateQualStandings();
+  EXPECT_EQ(row.TimeTxt->text(), "Fuel");
+
+  // The pane: out for two seconds after a change, then only its edge.
+  auto slide = [&](int n) {
+    for (int i = 0; i < n; ++i) processVTicker(objQual);
+    return row.ExtraPaneGroup->x;
+  };
+  runs.clear();
+  runs.push_back(run);
+  objQual.Time.Value = 500;
+  updateQualStandings();
+  EXPECT_EQ(slide(60), row.ExtraPaneRetractedX) << "no state: hidden behind the plate";
+  objQual.Time.Value = 1100;
+  updateQualStandings();
+  EXPECT_EQ(slide(20), row.ExtraPaneRetractedX + 20) << "one a frame";
+  EXPECT_EQ(slide(40), row.ExtraPaneExtendedX);
+  // The change time is in whole seconds of the wall clock.
+  auto waitUntil = [&](int seconds) {
+    while (pf::clock().unixSeconds() - row.ExtraPaneChangeTime < seconds) pf::clock().advance(50);
+  };
+  waitUntil(1);
+  EXPECT_EQ(slide(1), row.ExtraPaneExtendedX) << "within the linger time";
+  waitUntil(2);
+  EXPECT_EQ(slide(10), row.ExtraPaneExtendedX - 10) << "two seconds passed: back to the peek";
+  EXPECT_EQ(slide(40), row.ExtraPanePeekX);
+  row.Selected = true;
+  EXPECT_EQ(slide(40), row.ExtraPaneExtendedX) << "a selected row keeps its pane out";
+  row.Selected = false;
+  EXPECT_EQ(slide(40), row.ExtraPanePeekX);
 }
 
 }  // namespace
