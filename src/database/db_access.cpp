@@ -7,6 +7,7 @@
 
 #include "platform/alert.h"
 #include "platform/log.h"
+#include "shell/dictionary.h"
 
 namespace kv {
 
@@ -189,12 +190,22 @@ std::string DbRow::text(const std::string& column, const std::string& fallback) 
   return fallback;
 }
 
-bool forEachRow(const std::string& sql, const DbValues& values, const std::function<bool(const DbRow&)>& onRow) {
-  if (!ovDB) return false;
+namespace {
+
+// Steps through a query's rows; SQLITE_OK when every row was read (or the
+// callback stopped early), else the code of the failure.
+int stepRows(const std::string& sql, const DbValues& values, const std::function<bool(const DbRow&)>& onRow) {
+  if (!ovDB) {
+    pf::log("Read failed: the game database is not open, in: " + sql);
+    return SQLITE_MISUSE;
+  }
   sqlite3_stmt* stmt = nullptr;
   if (sqlite3_prepare_v2(ovDB, sql.c_str(), -1, &stmt, nullptr) != SQLITE_OK || !stmt) {
+    // A text with no statement in it prepares without error and reads nothing.
+    const int code = sqlite3_errcode(ovDB) == SQLITE_OK ? SQLITE_MISUSE : sqlite3_errcode(ovDB);
     pf::log("Read failed: " + std::string(sqlite3_errmsg(ovDB)) + " in: " + sql);
-    return false;
+    sqlite3_finalize(stmt);
+    return code;
   }
   int params = sqlite3_bind_parameter_count(stmt);
   for (int i = 1; i <= params && i <= static_cast<int>(values.size()); ++i) bindValue(stmt, i, values[i - 1]);
@@ -220,10 +231,40 @@ bool forEachRow(const std::string& sql, const DbValues& values, const std::funct
       break;
     }
   }
-  bool ok = rc == SQLITE_DONE;
-  if (!ok) pf::log("Read failed: " + std::string(sqlite3_errmsg(ovDB)) + " in: " + sql);
+  const int code = rc == SQLITE_DONE ? SQLITE_OK : sqlite3_errcode(ovDB);
+  if (code != SQLITE_OK) pf::log("Read failed: " + std::string(sqlite3_errmsg(ovDB)) + " in: " + sql);
   sqlite3_finalize(stmt);
-  return ok;
+  return code;
+}
+
+}  // namespace
+
+bool forEachRow(const std::string& sql, const DbValues& values, const std::function<bool(const DbRow&)>& onRow) {
+  return stepRows(sql, values, onRow) == SQLITE_OK;
+}
+
+ReadResult readRows(const std::string& sql, const DbValues& values) {
+  ReadResult r;
+  r.code = stepRows(sql, values, [&r](const DbRow& row) {
+    r.rows.push_back(row);
+    return true;
+  });
+  if (r.code != SQLITE_OK) {
+    r.rows.clear();
+    r.state = ReadState::Failed;
+  } else {
+    r.state = r.rows.empty() ? ReadState::Absent : ReadState::Found;
+  }
+  return r;
+}
+
+void tellReadFailed(std::function<void()> afterOK) {
+  const std::string title = getText(kReadFailedTitleKey);
+  for (const pf::AlertRecord& open : pf::openAlerts())
+    if (open.title == title) return;  // one failed action, one message
+  pf::showAlert(title, getText("GameFile:02"), {"OK"}, [afterOK = std::move(afterOK)](int) {
+    if (afterOK) afterOK();
+  });
 }
 
 bool selectRows(const std::string& sql, const DbValues& values, std::vector<DbRow>& rows) {
@@ -256,12 +297,13 @@ std::int64_t lastInsertRowId() { return ovDB ? sqlite3_last_insert_rowid(ovDB) :
 
 // ---- transactions
 
-DbTransaction::DbTransaction() {
+DbTransaction::DbTransaction(Begin begin) {
   if (!ovDB || !sqlite3_get_autocommit(ovDB)) {
     pf::log("Database transaction not started: " + std::string(ovDB ? "one is already open" : "no connection"));
     return;
   }
-  if (sqlite3_exec(ovDB, "BEGIN TRANSACTION;", nullptr, nullptr, nullptr) != SQLITE_OK) {
+  const char* sql = begin == Begin::Immediate ? "BEGIN IMMEDIATE TRANSACTION;" : "BEGIN TRANSACTION;";
+  if (sqlite3_exec(ovDB, sql, nullptr, nullptr, nullptr) != SQLITE_OK) {
     pf::log("Database transaction not started: " + std::string(sqlite3_errmsg(ovDB)));
     return;
   }

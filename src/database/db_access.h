@@ -69,6 +69,28 @@ class DbRow {
   std::map<std::string, DbValue> values_;
 };
 
+// What a read found. A read that fails (the file locked by another program,
+// damaged, not open) is never "nothing there": a caller that would start afresh,
+// delete or replace on an empty answer stops on Failed and tells the player.
+enum class ReadState { Found, Absent, Failed };
+struct ReadResult {
+  ReadState state = ReadState::Failed;
+  std::vector<DbRow> rows;  // empty unless Found
+  int code = 0;             // SQLite's result code of a failure
+  bool failed() const { return state == ReadState::Failed; }
+  bool found() const { return state == ReadState::Found; }
+  bool absent() const { return state == ReadState::Absent; }
+};
+// Reads every row of a query; on a failure no rows are kept (and a log line says why).
+ReadResult readRows(const std::string& sql, const DbValues& values = {});
+
+// The one message for a read that failed: the game file is busy, nothing has been
+// changed, try again. In the player's language; not shown twice over itself.
+// afterOK runs when the player has read it (a screen that tries the read again).
+void tellReadFailed(std::function<void()> afterOK = {});
+// Key of the message's title, so a test or a caller can tell it from other alerts.
+inline constexpr const char* kReadFailedTitleKey = "GameFile:01";
+
 // Reads every row of a query. False (and a log line, no alert) when the query
 // cannot run; rows read before a failure are kept.
 bool selectRows(const std::string& sql, const DbValues& values, std::vector<DbRow>& rows);
@@ -86,7 +108,10 @@ std::int64_t lastInsertRowId();
 // later texts refuse to run instead of committing piecemeal.
 class DbTransaction {
  public:
-  DbTransaction();   // BEGIN; check ok()
+  // Immediate takes the write lock at once: a file another program holds is met
+  // by one busy wait at the start, not by one per statement.
+  enum class Begin { Deferred, Immediate };
+  explicit DbTransaction(Begin begin = Begin::Deferred);  // BEGIN; check ok()
   ~DbTransaction();  // rolls back unless committed
   bool ok() const { return open_; }
   bool commit();     // false (logged) when the commit failed; nothing is kept then

@@ -126,7 +126,8 @@ void commitLanguage(MenuDialogRecord& d) {
   execSilent("UPDATE ovPlayer SET Language = ?;", {dbValue(code)});
   setText(loadingText, getText("Main:01") + "...");
   setTyreNames();
-  loadRaces();
+  // Unread, the calendars keep their country names in the language they had.
+  if (!loadRaces()) tellReadFailed();
   for (const NationalSource& n : kNationalSources) {
     if (code != n.code) continue;
     for (int i = 1; i <= theNews.Source.size(); ++i) theNews.Source[i].Active = i == n.position;

@@ -206,8 +206,8 @@ void okAction(MenuDialogRecord& d) {
       commitSettings();
       break;
     case menuDialogTypeEditor:
-      commitEditor(d);
-      break;
+      commitEditor(d);  // closes the dialog itself once the names are stored
+      return;
     case menuDialogTypeBackup:
       // The checked restore: the current game is replaced only by a sound backup.
       downloadDBFile(thePlayer.BackupFromID);

@@ -142,6 +142,7 @@ struct MenuDialogRecord {
   List1<EditorItemRecord> EditorItem;  // the name editor's teams (filled at each opening)
   pf::Ref<pf::TextObject> EditorExplanation;
   pf::Ref<pf::Button> ResetButton;
+  bool EditorStorePending = false;  // OK pressed; the store runs on the next frame
   pf::Ref<pf::Group> SettingsGroup;
   CustomSwitch onOffSwitchDrive, onOffSwitchSpeed;
   pf::Ref<pf::Slider> MusicSlider, SfxSlider;

@@ -5,6 +5,7 @@
 // then changes the team records, so the database and the memory never disagree.
 #include <algorithm>
 #include <map>
+#include <optional>
 
 #include "database/db_access.h"
 #include "menu/main_menu.h"
@@ -12,8 +13,10 @@
 #include "online/cloud_client.h"
 #include "platform/alert.h"
 #include "platform/log.h"
+#include "platform/timers.h"
 #include "race/season_store.h"
 #include "shell/career_records.h"
+#include "shell/constants.h"
 #include "shell/dictionary.h"
 #include "shell/game_state.h"
 #include "shell/season_record.h"
@@ -105,12 +108,20 @@ std::string storedName(const pf::Ref<pf::TextObject>& t, const std::string& prev
   return isBlank(cut) ? previous : cut;
 }
 
-// The default names of a year by id, from the table's id and default columns.
-std::map<int, std::string> defaultNames(const char* sql, int yearID) {
+// The default names of a year by id, from the table's id and default columns;
+// none when they could not be read.
+std::optional<std::map<int, std::string>> defaultNames(const char* sql, int yearID) {
+  const ReadResult read = readRows(sql, {dbValue(yearID)});
+  if (read.failed()) return std::nullopt;
   std::map<int, std::string> names;
-  for (const DbRow& row : selectRows(sql, {dbValue(yearID)}))
-    names[static_cast<int>(row.integer("ID"))] = row.text("DefaultName");
+  for (const DbRow& row : read.rows) names[static_cast<int>(row.integer("ID"))] = row.text("DefaultName");
   return names;
+}
+
+// Every refusal of the store says the same: nothing was stored, the edits are still here.
+void tellNamesNotStored() {
+  pf::log("saveEditorNames: the names were not stored; teams and seats are unchanged");
+  pf::showAlert(getText("GameFile:03"), getText("GameFile:04"), {"OK"});
 }
 
 // Blue and white when it can act; light grey with grey writing, still readable, when not.
@@ -165,15 +176,17 @@ struct TeamPlan {
   SeatPlan seat[2];
 };
 
-std::vector<TeamPlan> planFromPanel(int yearID) {
+std::optional<std::vector<TeamPlan>> planFromPanel(int yearID) {
   auto& items = objMainMenu.MenuMessageDialog.EditorItem;
   std::map<int, std::string> driverNames;  // by driver id: the names stored now
   if (auto y = theTeams.find(yearID); y != theTeams.end())
     for (const auto& [id, team] : y->second)
       for (const DriverRecord& m : team.TeamMember) driverNames[m.ID] = m.Name;
   auto teamDefaults = defaultNames("SELECT TeamID AS ID, DefaultName FROM ovTeamYear WHERE YearID = ?", yearID);
+  if (!teamDefaults) return std::nullopt;
   auto driverDefaults =
       defaultNames("SELECT DriverID AS ID, DefaultNameFull AS DefaultName FROM ovDriverYear WHERE YearID = ?", yearID);
+  if (!driverDefaults) return std::nullopt;
   const int teams = theYears.count(yearID) ? theYears[yearID].NumDrivers / 2 : 0;
   std::vector<TeamPlan> plan;
   for (int n = 1; n <= teams && items.has(n); ++n) {
@@ -182,38 +195,38 @@ std::vector<TeamPlan> planFromPanel(int yearID) {
     if (!team) continue;
     TeamPlan p;
     p.teamID = item.TeamID;
-    p.name = storedName(item.TeamName, team->TeamName, teamDefaults[item.TeamID]);
+    p.name = storedName(item.TeamName, team->TeamName, (*teamDefaults)[item.TeamID]);
     p.principal = storedName(item.TeamPrincipal, team->TeamPrincipal, team->TeamPrincipal);
     for (int s = 1; s <= 2; ++s) {
       const EditorSeat seat = editorSeat(item, s);
-      p.seat[s - 1] = {*seat.id, *seat.score, storedName(*seat.name, driverNames[*seat.id], driverDefaults[*seat.id])};
+      p.seat[s - 1] = {*seat.id, *seat.score,
+                       storedName(*seat.name, driverNames[*seat.id], (*driverDefaults)[*seat.id])};
     }
     plan.push_back(p);
   }
   return plan;
 }
 
+// The statements run quietly: a refusal gets the editor's one message, not one per statement.
 bool storePlan(const std::vector<TeamPlan>& plan, int yearID) {
-  DbTransaction tx;
-  bool ok = tx.ok();
+  auto run = [](const std::string& sql, const DbValues& values) {
+    const int code = execSilent(sql, values);
+    if (code != 0) pf::log("saveEditorNames: a statement failed with code " + std::to_string(code) + ": " + sql);
+    return code == 0;
+  };
   for (const TeamPlan& p : plan) {
-    ok = ok && queryDB(0, "UPDATE ovTeamYear SET Name = ?, PrincipalName = ? WHERE TeamID = ? AND YearID = ?", p.name,
-                       p.principal, p.teamID, yearID);
+    if (!run("UPDATE ovTeamYear SET Name = ?, PrincipalName = ? WHERE TeamID = ? AND YearID = ?",
+             {dbValue(p.name), dbValue(p.principal), dbValue(p.teamID), dbValue(yearID)}))
+      return false;
     for (int s = 1; s <= 2; ++s) {
       const SeatPlan& seat = p.seat[s - 1];
       if (seat.id == 0) continue;  // a seat the year never filled
-      ok = ok && queryDB(0,
-                         "UPDATE ovDriverYear SET TeamID = ?, DriverNum = ?, NameFull = ? "
-                         "WHERE DriverID = ? AND YearID = ?",
-                         p.teamID, s, seat.name, seat.id, yearID);
+      if (!run("UPDATE ovDriverYear SET TeamID = ?, DriverNum = ?, NameFull = ? WHERE DriverID = ? AND YearID = ?",
+               {dbValue(p.teamID), dbValue(s), dbValue(seat.name), dbValue(seat.id), dbValue(yearID)}))
+        return false;
     }
   }
-  if (ok && tx.commit()) return true;
-  // A refused statement has told the player already (queryDB); a refused start or
-  // commit has not. Either way the transaction's end leaves the file as it was.
-  if (ok) pf::showAlert("Database Error", "The new names could not be stored. Nothing has been changed.", {"OK"});
-  pf::log("saveEditorNames: the names were not stored; teams and seats are unchanged");
-  return false;
+  return true;
 }
 
 void applyPlan(const std::vector<TeamPlan>& plan, int yearID) {
@@ -296,16 +309,24 @@ void openEditorPanel(MenuDialogRecord& d) {
 bool resetEditorNames() {
   auto& items = objMainMenu.MenuMessageDialog.EditorItem;
   const int Y = theSeason.YearID;
-  for (const DbRow& team :
-       selectRows("SELECT TeamID, DefaultName FROM ovTeamYear WHERE YearID = ? ORDER BY TeamOrder", {dbValue(Y)})) {
+  const ReadResult teams =
+      readRows("SELECT TeamID, DefaultName FROM ovTeamYear WHERE YearID = ? ORDER BY TeamOrder", {dbValue(Y)});
+  const ReadResult drivers =
+      teams.failed() ? ReadResult{}
+                     : readRows("SELECT DriverID, DefaultTeamID, DefaultNameFull FROM ovDriverYear WHERE YearID = ? "
+                                "ORDER BY DriverID",
+                                {dbValue(Y)});
+  if (drivers.failed()) {
+    tellReadFailed();  // the panel keeps every text as it was
+    return false;
+  }
+  for (const DbRow& team : teams.rows) {
     const int teamID = static_cast<int>(team.integer("TeamID"));
     const std::string name = team.text("DefaultName");
     for (EditorItemRecord& item : items)
       if (item.TeamID == teamID && !name.empty()) setText(item.TeamName, name);
-    const auto drivers = selectRows(
-        "SELECT DriverID, DefaultNameFull FROM ovDriverYear WHERE YearID = ? AND DefaultTeamID = ? ORDER BY DriverID",
-        {dbValue(Y), dbValue(teamID)});
-    for (const DbRow& driver : drivers) {
+    for (const DbRow& driver : drivers.rows) {
+      if (driver.integer("DefaultTeamID") != teamID) continue;
       const int driverID = static_cast<int>(driver.integer("DriverID"));
       const std::string full = driver.text("DefaultNameFull");
       if (full.empty()) continue;
@@ -325,18 +346,41 @@ bool resetEditorNames() {
 
 bool saveEditorNames() {
   const int Y = theSeason.YearID;
-  const std::vector<TeamPlan> plan = planFromPanel(Y);
-  if (!storePlan(plan, Y)) return false;
-  applyPlan(plan, Y);
+  // One transaction holds the write lock from the start: a busy file costs one
+  // wait, and the defaults, the names and the season read back all come from it.
+  DbTransaction tx(DbTransaction::Begin::Immediate);
+  std::optional<std::vector<TeamPlan>> plan;
+  if (tx.ok()) plan = planFromPanel(Y);
+  StoredSeason season;
+  const bool stored = plan && storePlan(*plan, Y) &&
+                      readStoredSeason(theSeason.ID, season) != ReadState::Failed && tx.commit();
+  if (!stored) {
+    tx.rollback();
+    tellNamesNotStored();
+    return false;
+  }
+  applyPlan(*plan, Y);
+  // Every driver's points follow him to his seat.
+  if (season.season.has("SeasonID")) applyStoredSeason(season);
   return true;
 }
 
 void commitEditor(MenuDialogRecord& d) {
-  // Stored: the season is read again, so every driver's points follow him to his seat.
-  if (saveEditorNames()) loadSeason(theSeason.ID);
-  setVisible(d.EditorGroup, false);
-  hideMenuDialog();
-  showMainMenu();
+  if (d.EditorStorePending) return;  // a second press while the first waits
+  d.EditorStorePending = true;
+  // The store runs on the next frame, so the button is drawn released before a
+  // busy file makes it wait.
+  pf::performWithDelay(1, [] {
+    MenuDialogRecord& dialog = objMainMenu.MenuMessageDialog;
+    if (!dialog.EditorStorePending) return;  // the menu was rebuilt meanwhile
+    dialog.EditorStorePending = false;
+    // Left meanwhile (the back key, another dialog): nothing of the panel is stored.
+    if (!menuDialogOpen() || dialog.OKType != menuDialogTypeEditor) return;
+    if (!saveEditorNames()) return;  // the edits stay in the editor
+    setVisible(dialog.EditorGroup, false);
+    hideMenuDialog();
+    showMainMenu();
+  });
 }
 
 }  // namespace kv

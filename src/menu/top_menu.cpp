@@ -2,6 +2,7 @@
 // the continue screen of an unfinished season, the history of completed seasons,
 // the game-network labels, the version label and the feedback tab.
 #include <algorithm>
+#include <optional>
 
 #include "database/db_access.h"
 #include "menu/main_menu.h"
@@ -76,10 +77,22 @@ void gameNetworkTapped() {
   }
 }
 
+void retryTopMenu();
+
 void continueSeason() {
   exitTextEntry();
   MainMenuRecord& m = objMainMenu;
-  loadSeason(m.ContinueSeasonID);
+  // Without the stored season the season menu would show, and the next save
+  // write, whatever the memory holds: the player stays here.
+  const ReadState loaded = loadSeason(m.ContinueSeasonID);
+  if (loaded == ReadState::Failed) {
+    tellReadFailed(retryTopMenu);
+    return;
+  }
+  if (loaded == ReadState::Absent) {
+    retryTopMenu();  // the season is gone since the screen was filled: show what is there now
+    return;
+  }
   const int index = theSeason.RaceIndex;
   if (const CalendarRace* next = calendarRace(theSeason.YearID, index)) {
     const CalendarRace& race = *next;
@@ -275,9 +288,18 @@ struct UnfinishedSeason {
   std::string teamName;
 };
 
-std::optional<UnfinishedSeason> findUnfinishedSeason() {
-  std::optional<UnfinishedSeason> found;
-  forEachRow(
+// The player's unfinished season: found, none, or a read that failed. A failed
+// read must not pass for "none": the top menu would greet a new player and the
+// offer list would replace the season without the new-season question.
+struct UnfinishedSeasonRead {
+  ReadState state = ReadState::Failed;
+  UnfinishedSeason season;
+  bool found() const { return state == ReadState::Found; }
+  bool failed() const { return state == ReadState::Failed; }
+};
+
+UnfinishedSeasonRead findUnfinishedSeason() {
+  const ReadResult read = readRows(
       "SELECT s.SeasonID, s.YearID, s.TeamID AS SeasonTeamID, s.RaceIndex, s.Points, r.CountryID, "
       "ty.TeamID AS TeamID, ty.ImageIndex, ty.Name AS TeamName "
       "FROM ovSeason s "
@@ -287,22 +309,27 @@ std::optional<UnfinishedSeason> findUnfinishedSeason() {
       "LEFT JOIN ovSeasonDriver sd ON sd.SeasonID = s.SeasonID AND sd.DriverID = s.DriverID "
       "LEFT JOIN ovDriverYear dy ON dy.DriverID = s.DriverID AND dy.YearID = s.YearID "
       "LEFT JOIN ovTeamYear ty ON ty.TeamID = dy.TeamID AND ty.YearID = s.YearID "
-      "WHERE s.PlayerID = 1 AND s.Complete = 0;",
-      {}, [&found](const DbRow& row) {
-        UnfinishedSeason u;  // when rows repeat, the last one read counts
-        u.seasonID = static_cast<int>(row.integer("SeasonID"));
-        u.yearID = static_cast<int>(row.integer("YearID"));
-        u.teamID = static_cast<int>(row.integer("TeamID", row.integer("SeasonTeamID")));
-        if (u.teamID == 0) u.teamID = static_cast<int>(row.integer("SeasonTeamID"));
-        u.imageIndex = static_cast<int>(row.integer("ImageIndex"));
-        u.teamName = row.text("TeamName");
-        u.raceIndex = static_cast<int>(row.integer("RaceIndex"));
-        u.points = static_cast<int>(row.integer("Points"));
-        u.countryID = static_cast<int>(row.integer("CountryID"));
-        found = u;
-        return true;
-      });
+      "WHERE s.PlayerID = 1 AND s.Complete = 0;");
+  UnfinishedSeasonRead found;
+  found.state = read.state;
+  if (!read.found()) return found;
+  const DbRow& row = read.rows.back();  // when rows repeat, the last one read counts
+  UnfinishedSeason& u = found.season;
+  u.seasonID = static_cast<int>(row.integer("SeasonID"));
+  u.yearID = static_cast<int>(row.integer("YearID"));
+  u.teamID = static_cast<int>(row.integer("TeamID", row.integer("SeasonTeamID")));
+  if (u.teamID == 0) u.teamID = static_cast<int>(row.integer("SeasonTeamID"));
+  u.imageIndex = static_cast<int>(row.integer("ImageIndex"));
+  u.teamName = row.text("TeamName");
+  u.raceIndex = static_cast<int>(row.integer("RaceIndex"));
+  u.points = static_cast<int>(row.integer("Points"));
+  u.countryID = static_cast<int>(row.integer("CountryID"));
   return found;
+}
+
+// Shown again once the player has read the message, so the read is tried again.
+void retryTopMenu() {
+  if (groupMainMenu && myGameStatus == gameStatusMainMenuTop) showMainMenu();
 }
 
 void placeNameControl(MainMenuRecord& m, bool small) {
@@ -362,7 +389,9 @@ void buildTopMenu(MainMenuRecord& m) {
 }
 
 void refreshTopMenu(MainMenuRecord& m) {
-  const auto season = findUnfinishedSeason();
+  const UnfinishedSeasonRead read = findUnfinishedSeason();
+  const std::optional<UnfinishedSeason> season =
+      read.found() ? std::optional<UnfinishedSeason>(read.season) : std::nullopt;
   setVisible(m.TestOfferScreenGroup, false);
   m.WarnUser = false;
   const bool history = !theSeasonsComp.empty();
@@ -379,7 +408,22 @@ void refreshTopMenu(MainMenuRecord& m) {
     setVisible(m.SeasonHistoryLine, true);
     setVisible(m.SeasonHistoryBgRect, true);
   };
-  if (season) {
+  if (read.failed()) {
+    // Whether a season is unfinished is not known: the screen offers neither a new
+    // season nor the first run, both of which would replace it, until a read answers.
+    m.ContinueSeasonID = 0;
+    m.WarnUser = true;
+    setVisible(m.MenuButtonContinue, false);
+    setVisible(m.ContinueRaceName, false);
+    setVisible(m.WelcomeScreenGroup, false);
+    setVisible(m.MenuButtonNewGroup, false);
+    setVisible(m.DefaultButtonBg, false);
+    m.HistoryScrollView.remove();
+    setVisible(m.ContinueScreenGroup, true);
+    placeNameControl(m, true);
+    if (history) showHistory();
+    tellReadFailed(retryTopMenu);
+  } else if (season) {
     placeNameControl(m, true);
     if (history) showHistory();
     else m.HistoryScrollView.remove();

@@ -2,6 +2,7 @@
 #include "database/db_access.h"
 #include "online/cloud_protocol.h"
 #include "platform/device.h"
+#include "platform/log.h"
 #include "shell/career_records.h"
 
 namespace kv {
@@ -12,9 +13,10 @@ CloudParams playerCloudRecord() {
 
   // The totals come from the stored seasons, not from memory: an unsaved race is not in them.
   long long points = 0, seasons = 0, wins = 0, podiums = 0, tens = 0, currentRace = 0;
-  for (const DbRow& row : selectRows(
-           "SELECT s.Points, s.WinCount, s.PodiumCount, s.TenCount, s.RaceIndex, s.Complete FROM ovSeason s "
-           "JOIN ovTeamYear t ON t.TeamID = s.TeamID AND t.YearID = s.YearID WHERE s.PlayerID = 1;")) {
+  const ReadResult stored = readRows(
+      "SELECT s.Points, s.WinCount, s.PodiumCount, s.TenCount, s.RaceIndex, s.Complete FROM ovSeason s "
+      "JOIN ovTeamYear t ON t.TeamID = s.TeamID AND t.YearID = s.YearID WHERE s.PlayerID = 1;");
+  for (const DbRow& row : stored.rows) {
     points += row.integer("Points");
     wins += row.integer("WinCount");
     podiums += row.integer("PodiumCount");
@@ -43,12 +45,18 @@ CloudParams playerCloudRecord() {
   add("DrivePreference", std::to_string(p.DrivePreference));
   add("SpeedPreference", std::to_string(p.SpeedPreference));
   add("NewsActive", news.dump());
-  add("TotalPoints", fontLoadZeros(points, 8));
-  add("TotalSeasons", fontLoadZeros(seasons, 5));
-  add("TotalWins", fontLoadZeros(wins, 5));
-  add("TotalPodiums", fontLoadZeros(podiums, 5));
-  add("TotalTop10s", fontLoadZeros(tens, 5));
-  add("CurrentRaceIndex", fontLoadZeros(currentRace, 2));
+  // Unread seasons are no seasons: zeros would replace the totals the record holds,
+  // so they are left out and the record keeps its own until the next report.
+  if (stored.failed()) {
+    pf::log("The stored seasons could not be read; the player record goes without its totals");
+  } else {
+    add("TotalPoints", fontLoadZeros(points, 8));
+    add("TotalSeasons", fontLoadZeros(seasons, 5));
+    add("TotalWins", fontLoadZeros(wins, 5));
+    add("TotalPodiums", fontLoadZeros(podiums, 5));
+    add("TotalTop10s", fontLoadZeros(tens, 5));
+    add("CurrentRaceIndex", fontLoadZeros(currentRace, 2));
+  }
   add("Platform", pf::platformName());
   add("AppVersion", "");  // the client fills in the build's version
   add("Timestamp", "");   // and the time of sending

@@ -122,10 +122,18 @@ bool loadQual(QualSimulatorRecord& q) {
       q.Activity[team.ID][2];
     }
   const int raceID = currentRaceID();
-  const auto rows = selectRows(
+  const ReadResult session = readRows(
       "SELECT QualID, QualStart, QualCurr FROM ovQual WHERE SeasonID = ? AND RaceID = ? "
       "AND SeasonID IN (SELECT SeasonID FROM ovSeason) ORDER BY QualID",
       {dbValue(theSeason.ID), dbValue(raceID)});
+  if (session.failed()) {
+    // Not read is not absent: a second session stored now would take the place of
+    // the one under way.
+    pf::log("loadQual: the session could not be read; none is stored");
+    tellReadFailed();
+    return false;
+  }
+  const auto& rows = session.rows;
   if (!rows.empty()) {
     const DbRow& row = rows.back();
     q.ID = int(row.integer("QualID"));

@@ -170,13 +170,35 @@ bool createWorldChampsTable(int yearID) {
   return true;
 }
 
-bool loadSeason(int seasonID) {
-  const auto rows = selectRows("SELECT * FROM ovSeason WHERE SeasonID = ?", {dbValue(seasonID)});
-  if (rows.empty()) {
-    pf::log("loadSeason: no season " + std::to_string(seasonID));
-    return false;
+ReadState readStoredSeason(int seasonID, StoredSeason& out) {
+  out = StoredSeason{};
+  const ReadResult season = readRows("SELECT * FROM ovSeason WHERE SeasonID = ?", {dbValue(seasonID)});
+  if (!season.found()) {
+    pf::log(season.failed() ? "loadSeason: season " + std::to_string(seasonID) + " could not be read"
+                            : "loadSeason: no season " + std::to_string(seasonID));
+    return season.state;
   }
-  const DbRow& r = rows.front();
+  const int yearID = static_cast<int>(season.rows.front().integer("YearID"));
+  const ReadResult drivers = readRows(
+      "SELECT sd.DriverID AS DriverID, sd.Points AS Points, dy.TeamID AS TeamID, dy.DriverNum AS DriverNum, "
+      "ty.TeamOrder AS TeamOrder FROM ovSeasonDriver sd "
+      "JOIN ovDriverYear dy ON dy.DriverID = sd.DriverID AND dy.YearID = ?1 "
+      "JOIN ovTeamYear ty ON ty.TeamID = dy.TeamID AND ty.YearID = ?1 "
+      "WHERE sd.SeasonID = ?2 ORDER BY sd.SeasonDriverID",
+      {dbValue(yearID), dbValue(seasonID)});
+  // Half a season is no season: a drivers' table without its points would be
+  // written back over the stored points at the next save.
+  if (drivers.failed()) {
+    pf::log("loadSeason: the drivers of season " + std::to_string(seasonID) + " could not be read");
+    return ReadState::Failed;
+  }
+  out.season = season.rows.front();
+  out.drivers = drivers.rows;
+  return ReadState::Found;
+}
+
+void applyStoredSeason(const StoredSeason& stored) {
+  const DbRow& r = stored.season;
   SeasonRecord& s = theSeason;
   s.RaceIndex = static_cast<int>(r.integer("RaceIndex"));
   s.ID = static_cast<int>(r.integer("SeasonID"));
@@ -197,13 +219,6 @@ bool loadSeason(int seasonID) {
   thePlayer.Team = s.TeamID;
 
   createWorldChampsTable(s.YearID);
-  const auto drivers = selectRows(
-      "SELECT sd.DriverID AS DriverID, sd.Points AS Points, dy.TeamID AS TeamID, dy.DriverNum AS DriverNum, "
-      "ty.TeamOrder AS TeamOrder FROM ovSeasonDriver sd "
-      "JOIN ovDriverYear dy ON dy.DriverID = sd.DriverID AND dy.YearID = ?1 "
-      "JOIN ovTeamYear ty ON ty.TeamID = dy.TeamID AND ty.YearID = ?1 "
-      "WHERE sd.SeasonID = ?2 ORDER BY sd.SeasonDriverID",
-      {dbValue(s.YearID), dbValue(s.ID)});
   int next = 1;
   auto fill = [&](int teamID, int teamOrder, int seat, int points, int driverID) {
     if (!s.WorldChamps.has(next)) return;
@@ -214,7 +229,7 @@ bool loadSeason(int seasonID) {
     e.Points = points;
     e.DriverID = driverID;
   };
-  for (const DbRow& d : drivers) {
+  for (const DbRow& d : stored.drivers) {
     const int driverID = static_cast<int>(d.integer("DriverID"));
     const int team = static_cast<int>(d.integer("TeamID"));
     const int seat = static_cast<int>(d.integer("DriverNum"));
@@ -228,12 +243,26 @@ bool loadSeason(int seasonID) {
       fill(team, order, seat, points, driverID);
     }
   }
-  return true;
+}
+
+ReadState loadSeason(int seasonID) {
+  StoredSeason stored;
+  const ReadState state = readStoredSeason(seasonID, stored);
+  if (state == ReadState::Found) applyStoredSeason(stored);
+  return state;
 }
 
 int createSeason(int teamID, int driverID, int yearID) {
-  const auto latest = selectRows(
+  // The last season decides what carries over (fuel boosts, the team's upgrades):
+  // unread, a new season would start from nothing and replace the unfinished one.
+  const ReadResult last = readRows(
       "SELECT FuelBoostCount, TeamID FROM ovSeason WHERE PlayerID = 1 ORDER BY SeasonID DESC LIMIT 1");
+  if (last.failed()) {
+    pf::log("createSeason: the last season could not be read; nothing is created");
+    tellReadFailed();
+    return 0;
+  }
+  const std::vector<DbRow>& latest = last.rows;
   const int boosts = latest.empty() ? 0 : static_cast<int>(std::min<std::int64_t>(2, latest[0].integer("FuelBoostCount")));
   const int lastTeam = latest.empty() ? 0 : static_cast<int>(latest[0].integer("TeamID"));
   const bool newTeam = teamID != lastTeam;

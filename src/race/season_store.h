@@ -3,6 +3,7 @@
 // A save and a creation each run in one transaction, so the file always holds
 // either the old state or the new one.
 #pragma once
+#include "database/db_access.h"
 #include "shell/list1.h"
 #include "shell/season_record.h"
 
@@ -13,9 +14,19 @@ bool savePlayer();
 // Writes the season, the teams' upgrades and offers, the drivers' points and the
 // player row in one transaction. False (and nothing written) when a statement fails.
 bool saveSeason();
-bool loadSeason(int seasonID);
+// A stored season as read, before it goes into theSeason.
+struct StoredSeason {
+  DbRow season;
+  std::vector<DbRow> drivers;
+};
+// Reads the season and its drivers' points, all or nothing; theSeason is not touched.
+ReadState readStoredSeason(int seasonID, StoredSeason& out);
+void applyStoredSeason(const StoredSeason& stored);
+// Found: theSeason holds the stored season. Absent or Failed: theSeason is as it was.
+ReadState loadSeason(int seasonID);
 bool createWorldChampsTable(int yearID);
-// The new season's id, or 0 when it could not be stored (the old state stays).
+// The new season's id, or 0 when it could not be stored (the old state stays),
+// also when the last season could not be read (the player is told).
 int createSeason(int teamID, int driverID, int yearID);
 
 // The drivers' table of a year with no points: two seats per team in team order.

@@ -46,7 +46,7 @@ void createTyreSet(QualSimulatorRecord& q) {
 
 bool loadTyreSet(TyreSetTable& sets, int seasonID, int raceID) {
   bool any = false;
-  forEachRow("SELECT TyreSetID, TeamID, DriverNum, SetNum, TyreTypeIndex, CumulativeDeg, Laps FROM ovTyreSet "
+  const bool read = forEachRow("SELECT TyreSetID, TeamID, DriverNum, SetNum, TyreTypeIndex, CumulativeDeg, Laps FROM ovTyreSet "
              "WHERE SeasonID = ? AND RaceID = ?",
              {dbValue(seasonID), dbValue(raceID)}, [&](const DbRow& row) {
                any = true;
@@ -63,17 +63,26 @@ bool loadTyreSet(TyreSetTable& sets, int seasonID, int raceID) {
                                              int(row.integer("Laps")), raceID});
                return true;
              });
-  if (any) return true;
+  if (!read) {
+    // Not read is not absent: fresh sets stored now would stand beside the worn ones,
+    // so this session runs on fresh sets in memory only.
+    pf::log("loadTyreSet: the tyre sets could not be read; fresh ones are used and not stored");
+    tellReadFailed();
+    for (auto& [team, seats] : sets)
+      for (auto& [seat, list] : seats) list.clear();  // a part read is no allocation
+  }
+  if (read && any) return true;
   const CalendarRace* race = currentRace();
-  if (!race) return true;
+  if (!race) return read;
   const auto allocation = tyreSetAllocation(theSeason.YearID, *race);
-  if (allocation.empty()) return true;
+  if (allocation.empty()) return read;
   for (auto& [teamID, seats] : sets)
     for (auto& [seat, list] : seats)
       for (auto set : allocation) {
         set.RaceID = raceID;
         list.push_back(set);
       }
+  if (!read) return false;
   return saveTyreSet(sets, true);
 }
 

@@ -46,10 +46,13 @@ void readInts(const DbRow& row, std::initializer_list<IntColumn> columns) {
   for (const IntColumn& c : columns) *c.field = asInt(row, c.column, *c.field);
 }
 
-void loadYears() {
+// Each reader gives false when the file could not be read: the career is then not
+// loaded at all, rather than loaded as empty and saved over the stored one.
+bool loadYears() {
   theYears.clear();
   maxDrivers = 0;
-  for (const DbRow& row : selectRows("SELECT * FROM ovYear ORDER BY YearID;")) {
+  const ReadResult read = readRows("SELECT * FROM ovYear ORDER BY YearID;");
+  for (const DbRow& row : read.rows) {
     YearRecord y;
     readInts(row, {{"YearID", &y.YearID},
                    {"Year", &y.YearLabel},
@@ -59,14 +62,17 @@ void loadYears() {
                    {"HybridSound", &y.HybridSound}});
     theYears[y.YearID] = y;
   }
+  return !read.failed();
 }
 
 // The counts a year row states are checked against what the file really holds
 // before anything is sized by them: a damaged number must not build a table of
 // two billion rows.
-void checkYearCounts() {
+bool checkYearCounts() {
   maxDrivers = 0;
-  const auto circuits = static_cast<int>(selectNumber("SELECT COUNT(*) FROM ovRace;"));
+  const ReadResult count = readRows("SELECT COUNT(*) AS n FROM ovRace;");
+  if (count.failed()) return false;
+  const auto circuits = count.found() ? static_cast<int>(count.rows.front().integer("n")) : 0;
   for (auto& [id, year] : theYears) {
     const std::string which = "Season year " + std::to_string(id);
     auto teams = theTeamsByNum.find(id);
@@ -83,6 +89,7 @@ void checkYearCounts() {
     }
     maxDrivers = std::max(maxDrivers, year.NumDrivers);
   }
+  return true;
 }
 
 DriverRecord driverFrom(const DbRow& row) {
@@ -114,21 +121,22 @@ TeamRecord teamFrom(const DbRow& row) {
   return t;
 }
 
-void loadTeams() {
+bool loadTeams() {
   theTeams.clear();
   theTeamsByNum.clear();
   const int years = static_cast<int>(theYears.size());
   for (int y = 1; y <= years; ++y) {
     auto& teams = theTeams[y];
     auto& byNum = theTeamsByNum[y];
-    const auto rows = selectRows(
+    const ReadResult read = readRows(
         "SELECT t.TeamID, t.Name, t.TeamOrder, t.ImageIndex, t.Score, t.PrincipalName, t.Upgrade1, t.Upgrade2, "
         "t.Upgrade3, t.Upgrade4, t.OfferWinCount, t.OfferPodiumCount, t.OfferTenCount, t.OfferTwentyCount, "
         "t.OfferPointCount, t.OfferSeasonCompleteCount, t.OfferActive, d.DriverID, d.DriverNum, d.NameFull, "
         "d.Score AS DriverScore FROM ovTeamYear t JOIN ovDriverYear d ON d.TeamID = t.TeamID AND d.YearID = ? "
         "WHERE t.YearID = ? ORDER BY t.TeamOrder, d.DriverNum;",
         {dbValue(y), dbValue(y)});
-    for (const DbRow& row : rows) {
+    if (read.failed()) return false;
+    for (const DbRow& row : read.rows) {
       const int teamID = asInt(row, "TeamID");
       const int seat = asInt(row, "DriverNum");
       if (seat == 1) {
@@ -154,6 +162,7 @@ void loadTeams() {
       }
     }
   }
+  return true;
 }
 
 void applyFreshPlayer(PlayerRecord& p) {
@@ -164,8 +173,10 @@ void applyFreshPlayer(PlayerRecord& p) {
   p.UniqueID = pf::deviceId();
 }
 
-void loadPlayer() {
-  const auto rows = selectRows("SELECT * FROM ovPlayer ORDER BY PlayerID LIMIT 1;");
+bool loadPlayer() {
+  const ReadResult read = readRows("SELECT * FROM ovPlayer ORDER BY PlayerID LIMIT 1;");
+  if (read.failed()) return false;  // a row that could not be read is not a missing one
+  const auto& rows = read.rows;
   PlayerRecord p;
   if (rows.empty()) {
     // Without the row every later save would match nothing and the career would
@@ -198,6 +209,7 @@ void loadPlayer() {
   }
   thePlayer = p;
   pf::log("thePlayer.UniqueID=" + thePlayer.UniqueID);
+  return true;
 }
 
 void checkLanguage() {
@@ -221,13 +233,13 @@ void startDictionary() {
   }
 }
 
-void loadCompletedSeasons() {
+bool loadCompletedSeasons() {
   theSeasonsComp.clear();
-  const auto rows = selectRows(
+  const ReadResult read = readRows(
       "SELECT s.SeasonID, s.TeamID, t.Name AS TeamName, s.Points, s.WinCount, s.PodiumCount, s.TenCount, "
       "s.TwentyCount, s.Placing, s.YearID, s.ConstructorsChampion, s.Complete FROM ovSeason s "
       "JOIN ovTeamYear t ON t.TeamID = s.TeamID AND t.YearID = s.YearID WHERE s.PlayerID = 1 ORDER BY s.SeasonID;");
-  for (const DbRow& row : rows) {
+  for (const DbRow& row : read.rows) {
     if (row.integer("Complete") != 1) continue;
     CompletedSeasonRecord c;
     c.TeamName = row.text("TeamName");
@@ -243,23 +255,28 @@ void loadCompletedSeasons() {
                    {"ConstructorsChampion", &c.ConstructorsChampion}});
     theSeasonsComp.push_back(c);
   }
+  return !read.failed();
 }
 
-void checkVersion() {
-  const auto rows = selectRows("SELECT UserAck FROM ovVersion WHERE VersionString = ?;", {dbValue(versionString)});
+bool checkVersion() {
+  const ReadResult read = readRows("SELECT UserAck FROM ovVersion WHERE VersionString = ?;", {dbValue(versionString)});
+  if (read.failed()) return false;
+  const auto& rows = read.rows;
   if (rows.empty()) {
     queryDB(1, "INSERT INTO ovVersion (VersionString) VALUES (?);", versionString);
     userAckVersion = false;
-    return;
+    return true;
   }
   for (const DbRow& row : rows)
     if (row.integer("UserAck") == 0) userAckVersion = false;
+  return true;
 }
 
-void loadNews() {
+bool loadNews(bool haveDB) {
   theNews.Source.clear();
   const std::string japaneseLink = newsSourceSeed(8).link;
-  for (const DbRow& row : selectRows("SELECT * FROM ovNewsSource;")) {
+  const ReadResult read = haveDB ? readRows("SELECT * FROM ovNewsSource;") : ReadResult{ReadState::Absent, {}, 0};
+  for (const DbRow& row : read.rows) {
     NewsSourceRecord s;
     s.ID = asInt(row, "NewsSourceID");
     s.Name = row.text("Name");
@@ -279,6 +296,7 @@ void loadNews() {
     theNews.Item.push_back(item);
   }
   theNews.RawNews.clear();
+  return !read.failed();
 }
 
 void cloudDBListener(const CloudReply& reply) {
@@ -287,13 +305,16 @@ void cloudDBListener(const CloudReply& reply) {
   handleCloudAction(cloudDB.ActionType, reply);
 }
 
-void startCloud() {
+// Without a career loaded there is no record to report: a fresh profile sent now
+// would replace the player's own record in the cloud.
+void startCloud(bool careerLoaded) {
   useConfiguredOnlineServices();
   cloudDB = newDB(pf::setting("record_store.access_key"), pf::setting("record_store.secret_key"), cloudDBListener);
   cloudDB.setFailureListener(cloudRequestFailed);
   cloudDB.ActionType = cloudActionNil;
   cloudDB.Payload = nlohmann::json::object();
-  reportPlayerToCloud();
+  if (careerLoaded) reportPlayerToCloud();
+  else pf::log("The career was not loaded; the player record is not sent");
   gravAuth();
 }
 
@@ -355,17 +376,24 @@ std::optional<SectorParams> decodeSectorParams(const std::string& json, const st
 }
 
 bool loadRaces() {
-  theRaces.clear();
+  // Read whole before anything changes: a calendar that could not be read must not
+  // pass for a season without races, so the calendars in memory stay as they were.
+  std::map<int, std::vector<DbRow>> read;
   const int years = static_cast<int>(theYears.size());
   for (int y = 1; y <= years; ++y) {
-    auto& calendar = theRaces[y];
-    const auto rows = selectRows(
+    ReadResult rows = readRows(
         "SELECT r.RaceID, r.Name, r.CountryID, r.LapNumber, r.PrimeTyreIndex, r.OptionTyreIndex, r.QualiTyreIndex, "
         "r.ImageIndex, r.PitTransitTime, r.TyreTimeDelta, r.OptionDegRate, r.PrimeDegRate, r.S1Params, r.S2Params, "
         "r.S3Params, c.ImageIndex AS CountryImageIndex, ry.RaceOrder FROM ovRaceYear ry "
         "JOIN ovRace r ON r.RaceID = ry.RaceID JOIN ovCountry c ON c.CountryID = r.CountryID "
         "WHERE ry.YearID = ? ORDER BY ry.RaceOrder;",
         {dbValue(y)});
+    if (rows.failed()) return false;
+    read[y] = std::move(rows.rows);
+  }
+  theRaces.clear();
+  for (auto& [y, rows] : read) {
+    auto& calendar = theRaces[y];
     // A place outside the calendar's own length would grow it past every race it
     // has; such a race is left out and the ones after it close up.
     const int length = static_cast<int>(rows.size());
@@ -416,35 +444,43 @@ bool LoadData() {
   // Without a database the fixed tables, the dictionary and a fresh profile in
   // memory are still loaded, so the start-up can end cleanly.
   const bool haveDB = ovDB != nullptr;
+  // After one read has failed the others are not tried: each would wait on a
+  // busy file again, and a career read in part must not be played or saved.
+  bool readFailed = false;
+  auto read = [&](bool (*reader)()) {
+    if (haveDB && !readFailed && !reader()) readFailed = true;
+  };
   if (haveDB) {
-    loadYears();
-    loadTeams();
-    checkYearCounts();
+    read(loadYears);
+    read(loadTeams);
+    read(checkYearCounts);
   } else {
     // dbSetup has told the player why; this is for the log.
     pf::log("The game database could not be opened; the career cannot be loaded or saved");
   }
   theLanguages = fixedLanguages();
-  if (haveDB) {
-    loadPlayer();
-  } else {
-    applyFreshPlayer(thePlayer);
-  }
+  read(loadPlayer);
+  if (!haveDB || readFailed) applyFreshPlayer(thePlayer);
   checkLanguage();
   startDictionary();
   theTyreTypes = fixedTyreTypes();
   setTyreNames();
-  loadRaces();
+  read(loadRaces);
   theRoads = fixedRoads();
   thePlayer.NameCode = getNameCode(thePlayer.Name);
-  if (haveDB) {
-    loadCompletedSeasons();
-    checkVersion();
-  }
+  read(loadCompletedSeasons);
+  read(checkVersion);
   setSeasonDefaults();
-  loadNews();
-  startCloud();
-  if (haveDB && theYears.empty()) problem("No season years could be read from the game database");
+  if (!loadNews(haveDB && !readFailed)) readFailed = true;
+  if (readFailed) {
+    // As when there is no file: the player is told, and with the connection closed
+    // nothing of the half-read career can be written over the stored one.
+    pf::log("The career could not be read from the game database; nothing is loaded or saved");
+    tellReadFailed();
+    closeDB();
+  }
+  startCloud(haveDB && !readFailed);
+  if (haveDB && !readFailed && theYears.empty()) problem("No season years could be read from the game database");
   if (!problems.empty()) {
     std::string text;
     for (const auto& p : problems) text += (text.empty() ? "" : "\n") + p;

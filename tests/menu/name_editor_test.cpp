@@ -277,7 +277,8 @@ TEST_F(Editor, AStoreTheDatabaseRefusesChangesNeitherTheFileNorTheMemory) {
   pick(2);
   pf::clearAlerts();
   save();
-  EXPECT_EQ(pf::alertHistory().size(), 1u);  // one alert, not one per statement
+  ASSERT_EQ(pf::alertHistory().size(), 1u);  // one alert, not one per statement
+  EXPECT_EQ(pf::alertHistory()[0].message, getText("GameFile:04"));
   EXPECT_EQ(selectRows("SELECT group_concat(Name, '|') AS n FROM ovTeamYear WHERE YearID = 7")[0].text("n"), namesBefore);
   EXPECT_EQ(selectRows("SELECT group_concat(DriverID || ':' || TeamID || ':' || DriverNum || ':' || NameFull, '|') AS s "
                        "FROM ovDriverYear WHERE YearID = 7")[0]
@@ -296,7 +297,8 @@ TEST_F(Editor, AStoreTheDatabaseRefusesChangesNeitherTheFileNorTheMemory) {
     EXPECT_EQ(theSeason.WorldChamps[i].DriverID, champsBefore[i].DriverID);
     EXPECT_EQ(theSeason.WorldChamps[i].TeamID, champsBefore[i].TeamID);
   }
-  EXPECT_FALSE(dialogOpen());
+  EXPECT_TRUE(dialogOpen());  // the edits stay in the editor
+  EXPECT_EQ(text(item(1).TeamName), "Half Stored");
 }
 
 }  // namespace

@@ -55,7 +55,7 @@ TEST_F(SeasonStore, SaveAndLoadRoundTrip) {
 
   const SeasonRecord before = theSeason;
   theSeason = SeasonRecord{};
-  ASSERT_TRUE(loadSeason(id));
+  ASSERT_EQ(loadSeason(id), ReadState::Found);
   EXPECT_EQ(theSeason.ID, id);
   EXPECT_EQ(theSeason.YearID, 7);
   EXPECT_EQ(theSeason.TeamID, before.TeamID);
@@ -77,7 +77,7 @@ TEST_F(SeasonStore, SaveAndLoadRoundTrip) {
 
   // More than two stored boosts load as two.
   queryDB(0, "UPDATE ovSeason SET FuelBoostCount = 5 WHERE SeasonID = ?", id);
-  ASSERT_TRUE(loadSeason(id));
+  ASSERT_EQ(loadSeason(id), ReadState::Found);
   EXPECT_EQ(theSeason.FuelBoost.size(), 2);
   EXPECT_EQ(theSeason.FuelBoost[2].Status, 1);
 }
@@ -180,7 +180,7 @@ TEST_F(SeasonStore, PointsFollowADriverTheEditorMoved) {
   // The editor swaps the season's driver with the other team's first driver.
   queryDB(0, "UPDATE ovDriverYear SET TeamID = ?, DriverNum = 1 WHERE DriverID = ? AND YearID = 7", otherTeam, myDriver);
   queryDB(0, "UPDATE ovDriverYear SET TeamID = ?, DriverNum = 2 WHERE DriverID = ? AND YearID = 7", myTeam, otherDriver);
-  ASSERT_TRUE(loadSeason(id));
+  ASSERT_EQ(loadSeason(id), ReadState::Found);
   auto entry = [](int team, int seat) {
     for (const auto& e : theSeason.WorldChamps)
       if (e.TeamID == team && e.DriverIndex == seat) return e.Points;
