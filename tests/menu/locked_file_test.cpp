@@ -9,6 +9,7 @@
 #include <functional>
 #include <set>
 
+#include "../support/held_game_file.h"
 #include "../support/read_only_folder.h"
 #include "menu/menu_parts.h"
 #include "menu_fixture.h"
@@ -21,25 +22,6 @@ namespace {
 
 using namespace kv;
 
-// A second program's hold on OV.db: an exclusive transaction on its own connection.
-class OtherProgram {
- public:
-  OtherProgram() {
-    EXPECT_EQ(sqlite3_open(pf::documentsPath("OV.db").c_str(), &db_), SQLITE_OK);
-    EXPECT_EQ(sqlite3_exec(db_, "BEGIN EXCLUSIVE;", nullptr, nullptr, nullptr), SQLITE_OK);
-  }
-  ~OtherProgram() { release(); }
-  void release() {
-    if (!db_) return;
-    sqlite3_exec(db_, "ROLLBACK;", nullptr, nullptr, nullptr);
-    sqlite3_close(db_);
-    db_ = nullptr;
-  }
-
- private:
-  sqlite3* db_ = nullptr;
-};
-
 class LockedFile : public SeasonMenuWorld {
  protected:
   void SetUp() override {
@@ -49,21 +31,7 @@ class LockedFile : public SeasonMenuWorld {
     thePlayer.HasSeenIntro = 1;
     execSilent("UPDATE ovPlayer SET HasSeenIntro = 1;");
     saveSeason();
-    countWaits();
   }
-
-  // Each busy wait the game would sit through, counted and given up at once.
-  void countWaits() {
-    waits_ = 0;
-    sqlite3_busy_handler(
-        ovDB,
-        [](void* counter, int tries) {
-          if (tries == 0) ++*static_cast<int*>(counter);
-          return 0;
-        },
-        &waits_);
-  }
-  int waits() const { return waits_; }
 
   // What the stored career is, read once the other program has let go.
   static std::string stored() {
@@ -81,9 +49,9 @@ class LockedFile : public SeasonMenuWorld {
     for (const auto& a : pf::alertHistory()) n += a.title == getText(key);
     return n;
   }
-
-  int waits_ = 0;
 };
+
+using Until = HeldGameFile::Until;
 
 // Each way the player meets the busy file: what he did, and what must hold after it
 // besides the common checks (one message, one wait, the file and the season kept).
@@ -91,8 +59,9 @@ struct LockedCase {
   const char* name;
   std::function<void()> before;  // with the file still free
   std::function<void()> act;     // with the file held
-  std::function<void()> check;   // with the file held still
-  int waits = 1;                 // the busy waits it may sit through
+  std::function<void()> check;   // right after
+  int waits = 1;                 // the busy waits it may sit through, the file held throughout
+  bool letGoToo = true;          // also with the file let go at the first wait
 };
 
 TEST_F(LockedFile, AFailedReadIsToldOnceWaitsOnceAndChangesNothing) {
@@ -139,33 +108,34 @@ TEST_F(LockedFile, AFailedReadIsToldOnceWaitsOnceAndChangesNothing) {
          ASSERT_TRUE(tap("ButtonOK"));
          EXPECT_EQ(theRaces[7].size(), races);
        },
-       [] {}, 2},
+       [] {}, 2, false},
   };
-  for (const LockedCase& c : cases) {
-    SCOPED_TRACE(c.name);
-    myGameStatus = gameStatusMainMenu;
-    thePlayer.Language = "en";
-    ovDictionary.setCurrentLanguage("en");
-    showMainMenu();
-    c.before();
-    const std::string before = stored();
-    const SeasonRecord season = theSeason;
-    pf::clearAlerts();
-    countWaits();
-    {
-      OtherProgram other;
-      c.act();
-      c.check();
-      EXPECT_EQ(alertsTitled("GameFile:01"), 1);
-      EXPECT_EQ(alerts().size(), 1u) << (alerts().empty() ? "" : alerts().back().message);
-      EXPECT_EQ(waits(), c.waits);
+  for (const Until until : {Until::Released, Until::FirstWait})
+    for (const LockedCase& c : cases) {
+      if (until == Until::FirstWait && !c.letGoToo) continue;
+      SCOPED_TRACE(std::string(c.name) + (until == Until::FirstWait ? ", let go at the first wait" : ""));
+      myGameStatus = gameStatusMainMenu;
+      thePlayer.Language = "en";
+      ovDictionary.setCurrentLanguage("en");
+      showMainMenu();
+      c.before();
+      const std::string before = stored();
+      const SeasonRecord season = theSeason;
+      pf::clearAlerts();
+      {
+        HeldGameFile other(until);
+        c.act();
+        c.check();
+        EXPECT_EQ(alertsTitled("GameFile:01"), 1);
+        EXPECT_EQ(alerts().size(), 1u) << (alerts().empty() ? "" : alerts().back().message);
+        EXPECT_EQ(other.waits(), until == Until::Released ? c.waits : 1);
+      }
+      EXPECT_EQ(stored(), before);
+      EXPECT_EQ(dbNumber("SELECT COUNT(*) FROM ovSeason WHERE Complete = 0"), 1);
+      EXPECT_EQ(theSeason.ID, season.ID);
+      EXPECT_EQ(theSeason.Points, season.Points);
+      while (!pf::openAlerts().empty()) pf::pressAlertButton(pf::openAlerts().front().id, 1);
     }
-    EXPECT_EQ(stored(), before);
-    EXPECT_EQ(dbNumber("SELECT COUNT(*) FROM ovSeason WHERE Complete = 0"), 1);
-    EXPECT_EQ(theSeason.ID, season.ID);
-    EXPECT_EQ(theSeason.Points, season.Points);
-    while (!pf::openAlerts().empty()) pf::pressAlertButton(pf::openAlerts().front().id, 1);
-  }
 }
 
 // Once the file is free again the message's OK reads again and shows what is there.
@@ -173,7 +143,7 @@ TEST_F(LockedFile, TheTopMenuReadsAgainOnceTheMessageIsRead) {
   theSeason.RaceIndex = 5;
   saveSeason();
   {
-    OtherProgram other;
+    HeldGameFile other;
     onKeyEvent("up", "back");
   }
   ASSERT_EQ(pf::openAlerts().size(), 1u);
@@ -194,9 +164,9 @@ TEST_F(LockedFile, LoadingTheCareerFromABusyFileLoadsNothingAndWritesNothing) {
   hideMainMenu();
   pf::clearAlerts();
   {
-    OtherProgram other;
+    HeldGameFile other;
     LoadData();
-    EXPECT_EQ(waits(), 1);
+    EXPECT_EQ(other.waits(), 1);
     EXPECT_EQ(ovDB, nullptr);
     EXPECT_EQ(alerts().size(), 1u) << (alerts().empty() ? "" : alerts().back().message);
     EXPECT_EQ(alertsTitled("GameFile:01"), 1);
@@ -217,7 +187,7 @@ TEST_F(LockedFile, APlayerRecordComposedOverABusyFileLeavesTheTotalsOut) {
   const std::set<std::string> free = names();
   std::set<std::string> held;
   {
-    OtherProgram other;
+    HeldGameFile other;
     held = names();
   }
   for (const char* total : {"TotalPoints", "TotalSeasons", "TotalWins", "TotalPodiums", "TotalTop10s", "CurrentRaceIndex"}) {
@@ -241,16 +211,14 @@ class LockedEditor : public LockedFile {
     ASSERT_TRUE(tap("EditorNameOK"));
     teamName_ = theTeams[7][theTeamsByNum[7][1].ID].TeamName;
     pf::clearAlerts();
-    countWaits();
   }
   // The refusal: one message, the edits still in the open editor, nothing stored.
-  void expectRefused(const std::string& before, int expectedWaits) {
+  void expectRefused(const std::string& before) {
     EXPECT_EQ(alerts().size(), 1u) << (alerts().empty() ? "" : alerts().back().message);
     EXPECT_EQ(alertsTitled("GameFile:03"), 1);
     if (!alerts().empty()) {
       EXPECT_EQ(alerts().back().message, getText("GameFile:04"));
     }
-    EXPECT_EQ(waits(), expectedWaits);
     EXPECT_TRUE(dialogOpen());
     EXPECT_EQ(dialog().OKType, menuDialogTypeEditor);
     EXPECT_TRUE(visible(dialog().EditorGroup));
@@ -272,26 +240,26 @@ TEST_F(LockedEditor, SaveOnABusyFileWaitsOnceWithTheButtonReleasedAndKeepsTheEdi
     bool pressedLook = false;
     int64_t frame = 0;
   } atWait;
-  sqlite3_busy_handler(
-      ovDB,
-      [](void* p, int tries) {
-        auto* w = static_cast<AtWait*>(p);
-        if (tries == 0) ++w->waits;
-        w->pressedLook = dialog().ButtonOK->fill != pf::Color{255, 255, 255, 255};
-        w->frame = pf::clock().frame();
-        return 0;
-      },
-      &atWait);
   const int64_t pressed = pf::clock().frame();
   {
-    OtherProgram other;
+    HeldGameFile other;
+    // Where the game waits: how the button looks then, and on which frame.
+    sqlite3_busy_handler(
+        ovDB,
+        [](void* p, int tries) {
+          auto* w = static_cast<AtWait*>(p);
+          if (tries == 0) ++w->waits;
+          w->pressedLook = dialog().ButtonOK->fill != pf::Color{255, 255, 255, 255};
+          w->frame = pf::clock().frame();
+          return 0;
+        },
+        &atWait);
     pressSave();
-    EXPECT_EQ(atWait.waits, 1);
-    EXPECT_FALSE(atWait.pressedLook);
-    EXPECT_GT(atWait.frame, pressed);  // a frame drawn between the press and the wait
   }
-  waits_ = atWait.waits;
-  expectRefused(before, 1);
+  EXPECT_EQ(atWait.waits, 1);
+  EXPECT_FALSE(atWait.pressedLook);
+  EXPECT_GT(atWait.frame, pressed);  // a frame drawn between the press and the wait
+  expectRefused(before);
   // Free again: the same edits store at the next press.
   pf::pressAlertButton(pf::openAlerts().front().id, 1);
   pressSave();
@@ -308,23 +276,25 @@ TEST_F(LockedEditor, SaveIntoAReadOnlyFolderSaysSoAndKeepsTheEdits) {
     pressSave();
     setGameFileReadOnly(false);
   }
-  expectRefused(before, 0);
+  expectRefused(before);
 }
 
 TEST_F(LockedEditor, ResetWithAFailedReadChangesNoText) {
   std::vector<std::string> texts;
   for (auto& item : dialog().EditorItem) texts.push_back(text(item.TeamName) + "|" + text(item.Driver1Name));
+  int waits = 0;
   {
-    OtherProgram other;
+    HeldGameFile other;
     dialog().EditorGroup->scrollTo(pf::ScrollView::Edge::Bottom, 0);
     ASSERT_TRUE(tap("EditorReset"));
+    waits = other.waits();
   }
   std::vector<std::string> after;
   for (auto& item : dialog().EditorItem) after.push_back(text(item.TeamName) + "|" + text(item.Driver1Name));
   EXPECT_EQ(after, texts);
   EXPECT_EQ(alertsTitled("GameFile:01"), 1);
   EXPECT_EQ(alerts().size(), 1u);
-  EXPECT_EQ(waits(), 1);
+  EXPECT_EQ(waits, 1);
   EXPECT_TRUE(dialogOpen());
 }
 

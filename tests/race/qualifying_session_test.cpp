@@ -9,6 +9,7 @@
 #include "race/headless_race.h"
 #include "race/qualifying.h"
 #include "race_fixture.h"
+#include "../support/held_game_file.h"
 #include "events/event_services.h"
 #include "platform/alert.h"
 #include "platform/clock.h"
@@ -196,6 +197,30 @@ TEST_F(QualSession, AnAllocationThatFailsPartWayStoresNothing) {
   EXPECT_FALSE(loadTyreSet(objQual.TyreSet, theSeason.ID, 1));
   EXPECT_EQ(rows("SELECT COUNT(*) FROM ovTyreSet"), 0);
   EXPECT_FALSE(pf::openAlerts().empty()) << "the player is told";
+}
+
+// Fault: a session and its sets that could not be read passed for none, and a second
+// session and fresh sets were stored beside them as soon as the file was free again.
+TEST_F(QualSession, ASessionOrSetsThatCouldNotBeReadAreNotStoredAgain) {
+  open();
+  const int sessions = rows("SELECT COUNT(*) FROM ovQual"), sets = rows("SELECT COUNT(*) FROM ovTyreSet");
+  ASSERT_GT(sets, 0);
+  groupQual.remove();
+  resetQualRecord();
+  pf::clearAlerts();
+  {
+    HeldGameFile other(HeldGameFile::Until::FirstWait);
+    EXPECT_FALSE(loadQual(objQual));
+  }
+  {
+    HeldGameFile other(HeldGameFile::Until::FirstWait);
+    createTyreSet(objQual);
+    EXPECT_FALSE(loadTyreSet(objQual.TyreSet, theSeason.ID, theRaces[3][1].ID));
+  }
+  EXPECT_EQ(rows("SELECT COUNT(*) FROM ovQual"), sessions);
+  EXPECT_EQ(rows("SELECT COUNT(*) FROM ovTyreSet"), sets);
+  ASSERT_FALSE(pf::alertHistory().empty());
+  for (const auto& a : pf::alertHistory()) EXPECT_EQ(a.title, getText("GameFile:01")) << a.message;
 }
 
 // Fault: the dialog advised 2 litres a lap, too little on nearly every circuit.
