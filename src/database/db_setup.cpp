@@ -11,6 +11,7 @@
 #include "database/seed_qual_runs.h"
 #include "database/seed_race_detail.h"
 #include "database/seed_teams.h"
+#include "online/db_restore.h"
 #include "platform/alert.h"
 #include "platform/device.h"
 #include "platform/files.h"
@@ -205,6 +206,7 @@ void tellCannotOpen(const std::string& folder) {
 bool dbSetup() {
   const std::string path = pf::documentsPath("OV.db");
   const std::string folder = path.substr(0, path.find_last_of('/'));
+  finishUnfinishedRestore(path);
   if (!openConnection(path)) {
     tellCannotOpen(folder);
     return false;

@@ -3,11 +3,13 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstring>
 #include <fstream>
 #include <memory>
 #include <thread>
+#include <vector>
 
 #include "database/db_access.h"
 #include "database/db_setup.h"
@@ -81,13 +83,6 @@ Outcome runTransfers(const FileStoreAccount& account, const std::string& snapsho
   return out;
 }
 
-bool moveWithJournals(const std::string& from, const std::string& to) {
-  if (pf::fileExists(from) && !pf::renameFile(from, to)) return false;
-  for (const char* suffix : kJournalSuffixes)
-    if (pf::fileExists(from + suffix)) pf::renameFile(from + suffix, to + suffix);
-  return true;
-}
-
 // Back on the main thread: the swap, or the failure shown with OV.db as it was.
 void finishRestore(const Outcome& outcome) {
   if (transfer) {
@@ -102,23 +97,122 @@ void finishRestore(const Outcome& outcome) {
   }
   const std::string dbPath = pf::documentsPath("OV.db");
   closeDB();
-  const std::string aside = pf::fileExists(dbPath) ? moveDatabaseAside(dbPath) : "";
-  const bool movedAside = !aside.empty() || !pf::fileExists(dbPath);
-  if (movedAside && pf::renameFile(outcome.tempPath, dbPath)) {
+  if (installRestoredDatabase(dbPath, outcome.tempPath)) {
     pf::log("database file renamed");
     showInfo("Backup received");
     pf::performWithDelay(kExitDelayMs, [] { pf::requestExit(0); });
     return;
   }
-  // Nothing may be lost: the old file goes back and the game carries on with it.
+  // The old file never left OV.db: the game carries on with it.
   pf::log("database file not renamed");
-  if (!aside.empty() && !pf::fileExists(dbPath)) moveWithJournals(aside, dbPath);
   pf::removeFile(outcome.tempPath);
   dbSetup();
   showInfo("Download error: the backup could not be put in place of the game file");
 }
 
+std::string folderOf(const std::string& path) { return path.substr(0, path.find_last_of('/')); }
+
+// "OV-restore-...db" and its kept old game "OV-restore-....old" share this stem.
+std::string stemOf(const std::string& path) {
+  const size_t dot = path.find_last_of('.');
+  return dot == std::string::npos || dot < path.find_last_of('/') ? path : path.substr(0, dot);
+}
+
+bool hasJournal(const std::string& path) {
+  for (const char* suffix : kJournalSuffixes)
+    if (pf::fileExists(path + suffix)) return true;
+  return false;
+}
+
+// The newest of the names an earlier swap moved the old game to (the highest N).
+std::string newestBackupName(const std::string& dbPath) {
+  const std::string folder = folderOf(dbPath) + "/";
+  std::string newest;
+  for (int n = 1; n < 10000; ++n) {
+    const std::string candidate = folder + (n == 1 ? "OV-backup.db" : "OV-backup-" + std::to_string(n) + ".db");
+    if (pf::fileExists(candidate)) newest = candidate;
+  }
+  return newest;
+}
+
+// One unfinished restore, found by its stem at start-up.
+void settleRestore(const std::string& dbPath, const std::string& stem) {
+  const std::string fresh = stem + ".db", old = stem + ".old";
+  const bool haveGame = pf::fileExists(dbPath);
+  if (haveGame && pf::fileExists(old) && !pf::fileExists(fresh)) {
+    // The new game was in place; only the old one's lasting name was missing.
+    const std::string kept = freeBackupName(dbPath);
+    if (kept.empty() || !pf::renameFile(old, kept)) return;  // tried again at the next start
+    pf::log("An unfinished restore was completed; the old game is kept as " + kept);
+  } else if (!haveGame && pf::fileExists(old)) {
+    if (pf::renameFile(old, dbPath)) pf::log("An unfinished restore was undone");
+  } else if (!haveGame && pf::fileExists(fresh)) {
+    // An earlier release moved the game aside before moving the download in; a
+    // crash between the two left no game file. The download goes in only if sound,
+    // otherwise the game it replaced comes back.
+    const std::string aside = newestBackupName(dbPath);
+    if (checkRestoredDatabase(fresh).empty() && pf::renameFile(fresh, dbPath)) {
+      pf::log("An unfinished restore was completed");
+    } else if (!aside.empty() && !hasJournal(aside) && pf::renameFile(aside, dbPath)) {
+      pf::log("An unfinished restore was undone; the game file is back from " + aside);
+    }
+  } else if (haveGame) {
+    pf::log("An unfinished restore was undone");
+  }
+  // Whatever else carries the stem (the download's journals, a partial ".part")
+  // is a leftover; the old game's second name goes only once a game is in place.
+  const std::string folder = folderOf(dbPath), prefix = stem.substr(folder.size() + 1) + ".";
+  for (const std::string& name : pf::fileNamesIn(folder))
+    if (name.starts_with(prefix) && (folder + "/" + name != old || pf::fileExists(dbPath))) pf::removeFile(folder + "/" + name);
+}
+
 }  // namespace
+
+std::string freeBackupName(const std::string& dbPath) {
+  const std::string folder = folderOf(dbPath) + "/";
+  for (int n = 1; n < 10000; ++n) {
+    const std::string candidate = folder + (n == 1 ? "OV-backup.db" : "OV-backup-" + std::to_string(n) + ".db");
+    if (!pf::fileExists(candidate) && !hasJournal(candidate)) return candidate;
+  }
+  return "";
+}
+
+bool installRestoredDatabase(const std::string& dbPath, const std::string& tempPath, int stopAfterStep) {
+  // A journal beside the game file belongs to the old game; a new file put under it
+  // would have that journal played into it.
+  if (hasJournal(dbPath) || hasJournal(tempPath)) {
+    pf::log("The game file has a journal beside it; the backup is not put in place");
+    return false;
+  }
+  const std::string old = stemOf(tempPath) + ".old";
+  // 1: the old game gets a second name, so the rename below replaces nothing unkept.
+  if (pf::fileExists(dbPath) && !pf::linkOrCopyFile(dbPath, old)) return false;
+  if (stopAfterStep == 1) return false;
+  // 2: one rename puts the new game at OV.db; before it the old one is there, after it the new one.
+  if (!pf::syncToDisk(tempPath) || !pf::renameFile(tempPath, dbPath)) {
+    pf::removeFile(old);
+    return false;
+  }
+  pf::syncToDisk(folderOf(dbPath));
+  if (stopAfterStep == 2) return true;
+  // 3: the old game's lasting name; a start finishes this step if it is cut short.
+  if (pf::fileExists(old)) {
+    const std::string kept = freeBackupName(dbPath);
+    if (kept.empty() || !pf::renameFile(old, kept)) pf::log("The old game file is kept as " + old);
+  }
+  return true;
+}
+
+void finishUnfinishedRestore(const std::string& dbPath) {
+  const std::string folder = folderOf(dbPath);
+  std::vector<std::string> stems;
+  for (const std::string& name : pf::fileNamesIn(folder)) {
+    if (!name.starts_with("OV-restore-")) continue;
+    std::string stem = folder + "/" + name.substr(0, name.find('.'));
+    if (std::find(stems.begin(), stems.end(), stem) == stems.end()) stems.push_back(stem);
+  }
+  for (const std::string& stem : stems) settleRestore(dbPath, stem);
+}
 
 bool isValidDeviceId(const std::string& id) {
   if (id.empty() || id.size() > 64 || id == "." || id == "..") return false;
@@ -162,18 +256,6 @@ std::string checkRestoredDatabase(const std::string& path) {
   }
   sqlite3_close_v2(db);
   return why;
-}
-
-std::string moveDatabaseAside(const std::string& dbPath) {
-  const std::string folder = dbPath.substr(0, dbPath.find_last_of('/') + 1);
-  for (int n = 1; n < 10000; ++n) {
-    const std::string candidate = folder + (n == 1 ? "OV-backup.db" : "OV-backup-" + std::to_string(n) + ".db");
-    bool taken = pf::fileExists(candidate);
-    for (const char* suffix : kJournalSuffixes) taken = taken || pf::fileExists(candidate + suffix);
-    if (taken) continue;
-    return moveWithJournals(dbPath, candidate) ? candidate : "";
-  }
-  return "";
 }
 
 bool restoreInProgress() { return inProgress; }

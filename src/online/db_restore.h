@@ -2,7 +2,7 @@
 // device's database is uploaded first, the backup is downloaded beside OV.db and
 // checked, and only a sound game database replaces OV.db, the old file kept as
 // OV-backup.db (or OV-backup-N.db). A failure before the swap leaves OV.db open
-// and untouched. Transfers run on a thread of their own while the info dialog shows.
+// and untouched; a crash at any moment leaves a whole game at OV.db. Transfers run on a thread of their own while the info dialog shows.
 #pragma once
 #include <string>
 
@@ -21,8 +21,18 @@ bool isValidDeviceId(const std::string& id);
 // "" when the file is a sound game database (SQLite header, integrity check ok,
 // one player row, schema version 1 to 49); otherwise why not.
 std::string checkRestoredDatabase(const std::string& path);
-// Moves `dbPath` and its journal files to OV-backup.db beside it, or OV-backup-N.db
-// when that name is taken; never overwrites. Returns the new path, "" on failure.
-std::string moveDatabaseAside(const std::string& dbPath);
+// Puts a checked download (`tempPath`, an OV-restore-* file beside the game file)
+// in place of the game file so that at every instant `dbPath` holds a whole game,
+// old or new: the old file gets a second name first (OV-restore-*.old, a link or a
+// copy), then one rename puts the new one over it, then the old one takes its
+// lasting name (OV-backup.db, or OV-backup-N.db; never overwritten). False, with
+// the old game in place, when the new one could not be put there. `stopAfterStep`
+// (1 or 2) ends the swap there as a crash would, for tests.
+bool installRestoredDatabase(const std::string& dbPath, const std::string& tempPath, int stopAfterStep = 0);
+// Run at start-up before the game file is opened: a restore cut short (an
+// OV-restore-* file beside it) is finished or undone, and its leftovers removed.
+void finishUnfinishedRestore(const std::string& dbPath);
+// OV-backup.db beside `dbPath`, or OV-backup-N.db when that name is taken.
+std::string freeBackupName(const std::string& dbPath);
 
 }  // namespace kv

@@ -1,5 +1,6 @@
 #include "platform/files.h"
 
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -118,6 +119,43 @@ bool renameFile(const std::string& from, const std::string& to) {
 bool removeFile(const std::string& path) {
   std::error_code ec;
   return fs::remove(path, ec);
+}
+
+bool syncToDisk(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  const bool ok = ::fsync(fd) == 0;
+  ::close(fd);
+  return ok;
+}
+
+bool linkOrCopyFile(const std::string& from, const std::string& to) {
+  if (::link(from.c_str(), to.c_str()) == 0) return true;
+  if (errno == EEXIST) return false;
+  const int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
+  if (in < 0) return false;
+  const int out = ::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+  bool ok = out >= 0;
+  char buffer[1 << 16];
+  while (ok) {
+    const ssize_t n = ::read(in, buffer, sizeof buffer);
+    if (n == 0) break;
+    ok = n > 0 && ::write(out, buffer, static_cast<size_t>(n)) == n;
+  }
+  ok = ok && ::fsync(out) == 0;
+  ::close(in);
+  if (out >= 0) ::close(out);
+  if (!ok && out >= 0) ::unlink(to.c_str());
+  if (!ok) log("Could not copy " + from + " to " + to);
+  return ok;
+}
+
+std::vector<std::string> fileNamesIn(const std::string& folder) {
+  std::vector<std::string> names;
+  std::error_code ec;
+  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
+    if (it->is_regular_file(ec)) names.push_back(it->path().filename().string());
+  return names;
 }
 
 bool readFile(const std::string& path, std::string& out) {

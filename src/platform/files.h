@@ -32,6 +32,13 @@ bool canCreateFileIn(const std::string& folder);
 // Renames within one file system; false (and a log line) when it fails.
 bool renameFile(const std::string& from, const std::string& to);
 bool removeFile(const std::string& path);
+// A second name for a file that never overwrites: a hard link, or a copy where the
+// file system has none. The new name's data is on the disk when this returns true.
+bool linkOrCopyFile(const std::string& from, const std::string& to);
+// Waits until the file (or a folder's list of names, after a rename) is on the disk.
+bool syncToDisk(const std::string& path);
+// Names (not paths) of the plain files in a folder.
+std::vector<std::string> fileNamesIn(const std::string& folder);
 // Whole-file reads and writes; a read of a missing file gives false.
 bool readFile(const std::string& path, std::string& out);
 bool writeFile(const std::string& path, const std::string& data);

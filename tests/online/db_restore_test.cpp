@@ -142,4 +142,58 @@ TEST_F(RestoreTest, ASoundBackupIsSwappedInAndEveryOldFileKept) {
   EXPECT_TRUE(pf::exitRequested());
 }
 
+// A crash at any moment of the swap, then a start: OV.db holds a whole game, old or
+// new, and nothing of the restore is left beside it.
+TEST_F(RestoreTest, ACrashAtAnyStepOfTheSwapLeavesAWholeGame) {
+  const std::string oldGame = gameDatabase("UPDATE ovPlayer SET Name = 'Old';");
+  const std::string newGame = gameDatabase("UPDATE ovPlayer SET Name = 'New';");
+  const std::string dbPath = pf::documentsPath("OV.db");
+  const std::string download = pf::documentsPath("OV-restore-1-2-3.db");
+  enum class Crash { BeforeTheSwap, AfterStep, EarlierReleaseBetweenRenames };
+  struct Case {
+    const char* name;
+    Crash crash;
+    int step;
+    bool soundDownload;
+    const char* game;  // the player found at the next start
+  };
+  const Case cases[] = {
+      {"during the download", Crash::BeforeTheSwap, 0, false, "Old"},
+      {"checked, not yet swapped", Crash::BeforeTheSwap, 0, true, "Old"},
+      {"old game given a second name", Crash::AfterStep, 1, true, "Old"},
+      {"new game renamed in", Crash::AfterStep, 2, true, "New"},
+      {"swap complete", Crash::AfterStep, 0, true, "New"},
+      {"two renames: old moved aside, download not yet in", Crash::EarlierReleaseBetweenRenames, 0, true, "New"},
+      {"two renames, an unsound download", Crash::EarlierReleaseBetweenRenames, 0, false, "Old"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    kv::closeDB();
+    for (const std::string& name : pf::fileNamesIn(pf::folderPath(pf::Folder::Documents)))
+      if (name.starts_with("OV")) pf::removeFile(pf::documentsPath(name));
+    ASSERT_TRUE(pf::writeFile(dbPath, oldGame));
+    ASSERT_TRUE(pf::writeFile(download, c.soundDownload ? newGame : newGame.substr(0, 4096)));
+    if (!c.soundDownload) {
+      ASSERT_TRUE(pf::writeFile(download + ".part", newGame.substr(0, 100)));
+    }
+    if (c.crash == Crash::AfterStep) kv::installRestoredDatabase(dbPath, download, c.step);
+    if (c.crash == Crash::EarlierReleaseBetweenRenames) {
+      ASSERT_TRUE(pf::renameFile(dbPath, kv::freeBackupName(dbPath)));
+    }
+
+    ASSERT_TRUE(kv::dbSetup());
+    const auto rows = kv::selectRows("SELECT Name FROM ovPlayer;");
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].text("Name"), c.game);
+    EXPECT_EQ(leftoverTempFiles(), 0);
+    // The replaced game is kept whole; an undone restore keeps nothing extra.
+    const bool replaced = std::string(c.game) == "New";
+    EXPECT_EQ(pf::fileExists(pf::documentsPath("OV-backup.db")), replaced);
+    if (replaced) {
+      EXPECT_TRUE(bytesOf(pf::documentsPath("OV-backup.db")) == oldGame);
+    }
+    EXPECT_FALSE(pf::fileExists(pf::documentsPath("OV-backup-2.db")));
+  }
+}
+
 }  // namespace
