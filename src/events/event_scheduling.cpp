@@ -13,7 +13,9 @@
 // (NumComplete, LastTriggered), so it cannot open a second time in that frame.
 // Nor does anything open under the screen's dialog: the back key's question lets
 // the race run on behind it, and an event opened there would lose its hold when
-// the question is answered. A stop called for that lap waits for the next one.
+// the question is answered. A stop called for that lap waits for the next one, and
+// so does an announced challenge or team orders, when that lap is still free
+// (else it is called off, to be announced again for a later free lap).
 // Behind the safety car the race's yellow frame opens a called stop at once, under
 // these same rules (pitStopMayOpen, openPitStop).
 #include "events/event_parts.h"
@@ -122,7 +124,18 @@ struct ScheduledEvent {
   const char* warningKey;
 };
 
-void scheduleOneOff(RaceSimulatorRecord& race, const ScheduledEvent& e, int lap, int lapNum, bool free) {
+// What becomes of an event due on this lap whose instant passes under the back
+// key's question (the race runs on behind it): the radio said "next lap", so it
+// moves on a lap when that lap is free, and is called off when it is not.
+enum class Instant { None, Free, UnderDialog };
+
+bool postponeUnderDialog(EventRecord& rec, int lap, Instant instant) {
+  if (instant != Instant::UnderDialog || rec.WarningSent != lap || rec.NumComplete != 0) return false;
+  rec.WarningSent = checkEventsClear(lap + 1) ? lap + 1 : -1;
+  return true;
+}
+
+void scheduleOneOff(RaceSimulatorRecord& race, const ScheduledEvent& e, int lap, int lapNum, Instant instant) {
   EventRecord* rec = recordOf(race, e.type);
   if (!rec || !rec->Group) return;
   const bool inTop9 = playerStanding(standingTypeRace) < 10;
@@ -130,9 +143,11 @@ void scheduleOneOff(RaceSimulatorRecord& race, const ScheduledEvent& e, int lap,
       double(lap) / lapNum >= e.fraction && lapNum - lap > 1 && checkEventsClear(lap + 1)) {
     rec->WarningSent = lap + 1;
     proposeRadio(raceText(e.warningKey), 100, RadioAccept::Always);
-  } else if (free && rec->WarningSent == lap && rec->NumComplete == 0) {
+  } else if (instant == Instant::Free && rec->WarningSent == lap && rec->NumComplete == 0) {
     rec->NumComplete += 1;
     showEvent(e.type, race);
+  } else {
+    postponeUnderDialog(*rec, lap, instant);
   }
 }
 }  // namespace
@@ -150,6 +165,9 @@ bool triggerEvent(RaceSimulatorRecord& race, int framesPerLap) {
   if (lap < 1 || lapNum < 1 || framesPerLap < 2) return true;
   const bool instant = race.Timer % (framesPerLap - 1) == 0;
   const bool free = instant && eventMayOpen(lap);
+  const Instant now = free && currEventType == 0                             ? Instant::Free
+                      : instant && screenDialogOpen(race) && !eventHold ? Instant::UnderDialog
+                                                                          : Instant::None;
 
   // Pit sequence: the pit-lane limiter first; its end opens the stop.
   if (instant && pitStopMayOpen(race, lap, false)) {
@@ -171,7 +189,7 @@ bool triggerEvent(RaceSimulatorRecord& race, int framesPerLap) {
         {eventTypeHairpin, 0.3, false, "Event:92"},
     };
     for (const ScheduledEvent& e : challenges)
-      if (e.type == eventTypeAvoid || e.type == race.DriveChallenge) scheduleOneOff(race, e, lap, lapNum, free && currEventType == 0);
+      if (e.type == eventTypeAvoid || e.type == race.DriveChallenge) scheduleOneOff(race, e, lap, lapNum, now);
   }
 
   // Team orders, whatever the driving preference.
@@ -179,9 +197,11 @@ bool triggerEvent(RaceSimulatorRecord& race, int framesPerLap) {
     if (ordersWarningHolds(race, *orders, lap, lapNum)) {
       orders->WarningSent = lap + 1;
       proposeRadio("MULTI-21", 100, RadioAccept::Always);
-    } else if (free && currEventType == 0 && orders->WarningSent == lap && orders->NumComplete == 0 && orders->Group) {
+    } else if (now == Instant::Free && orders->WarningSent == lap && orders->NumComplete == 0 && orders->Group) {
       orders->NumComplete += 1;
       showEvent(eventTypeOrders, race);
+    } else if (orders->Group) {
+      postponeUnderDialog(*orders, lap, now);
     }
   }
   return true;

@@ -6,6 +6,8 @@
 #include "race/flags.h"
 #include "race/race_context.h"
 #include "race/race_text.h"
+#include "screen/screen_services.h"
+#include "shell/utilities.h"
 
 using namespace kv;
 
@@ -13,6 +15,10 @@ class Schedule : public EventRace {
  protected:
   void SetUp() override {
     EventRace::SetUp();
+    nextRace();
+  }
+  // A race of 50 laps under the green flag, the start lights closed.
+  void nextRace() {
     showRaceOf(7, 3, 2, 50);
     startRace();
     hideEvent(objRace);
@@ -121,6 +127,87 @@ TEST_F(Schedule, APitStopOpensAtMostOnceInTwoLapsAndTakesItsLap) {
   atLap(23, true);
   triggerEvent(objRace, 150);
   EXPECT_EQ(currEventType, eventTypePitLimiter);
+}
+
+// The back key's question lets the race run on: an event due on a lap whose
+// opening instant passes under it comes on the next lap (the radio said "next
+// lap"), or is called off when that lap is already taken. The pause holds the race,
+// and with it the instant: the event opens on its own lap once the pause ends.
+class OpeningMoment : public Schedule {
+ protected:
+  // Only `type` is due, on lap 31; the other one-off events have been shown already.
+  EventRecord& dueOn31(int type) {
+    mateAdjacent(false);
+    for (int t : {int(eventTypeAvoid), objRace.DriveChallenge, int(eventTypeOrders)}) {
+      event(t).WarningSent = -1;
+      event(t).NumComplete = t == type ? 0 : 1;
+    }
+    event(type).WarningSent = 31;
+    atLap(31, true);
+    return event(type);
+  }
+  // The avoid challenge, the race's chicane or hairpin, team orders.
+  static int typeOf(int which) {
+    return which == 0 ? eventTypeAvoid : which == 1 ? objRace.DriveChallenge : eventTypeOrders;
+  }
+};
+
+TEST_F(OpeningMoment, UnderTheBackKeysQuestionTheEventComesOnTheNextLap) {
+  thePlayer.DrivePreference = 1;
+  // A fresh race for each case: a one-off event is gone once it has opened.
+  for (int which = 0; which < 3; ++which, nextRace()) {
+    const int type = typeOf(which);
+    SCOPED_TRACE("event type " + std::to_string(type));
+    EventRecord& rec = dueOn31(type);
+    ASSERT_TRUE(onKeyEvent("up", "back"));
+    ASSERT_TRUE(objRace.MenuMessageDialog.Group->isVisible);
+    ASSERT_FALSE(eventHold) << "the race runs on behind the question";
+    triggerEvent(objRace, 150);
+    EXPECT_EQ(currEventType, 0) << "nothing opens under the question";
+    EXPECT_EQ(rec.WarningSent, 32);
+    EXPECT_EQ(rec.NumComplete, 0);
+    ASSERT_TRUE(SimulatorButtonCancelListener());
+    atLap(31, false);
+    triggerEvent(objRace, 150);
+    EXPECT_EQ(currEventType, 0);
+    atLap(32, true);
+    triggerEvent(objRace, 150);
+    EXPECT_EQ(currEventType, type) << "it opens on the next lap's instant";
+    EXPECT_EQ(rec.NumComplete, 1);
+    hideEvent(objRace);
+  }
+}
+
+TEST_F(OpeningMoment, UnderTheBackKeysQuestionAnEventWhoseNextLapIsTakenIsCalledOff) {
+  thePlayer.DrivePreference = 1;
+  EventRecord& rec = dueOn31(eventTypeAvoid);
+  stop().WarningSent = 32;  // a stop called for the next lap
+  ASSERT_TRUE(onKeyEvent("up", "back"));
+  triggerEvent(objRace, 150);
+  EXPECT_EQ(currEventType, 0);
+  EXPECT_EQ(rec.WarningSent, -1) << "to be announced again for a later free lap";
+  EXPECT_EQ(stop().WarningSent, 32);
+}
+
+TEST_F(OpeningMoment, UnderThePauseTheEventOpensOnItsOwnLapOnceThePauseEnds) {
+  thePlayer.DrivePreference = 1;
+  // A fresh race for each case: a one-off event is gone once it has opened.
+  for (int which = 0; which < 3; ++which, nextRace()) {
+    const int type = typeOf(which);
+    SCOPED_TRACE("event type " + std::to_string(type));
+    EventRecord& rec = dueOn31(type);
+    ASSERT_TRUE(pauseRace());
+    ASSERT_TRUE(eventHold);
+    for (int frame = 0; frame < 30; ++frame) triggerEvent(objRace, 150);  // the held counter keeps its instant
+    EXPECT_EQ(currEventType, 0) << "nothing opens under the pause";
+    EXPECT_EQ(rec.WarningSent, 31);
+    ASSERT_TRUE(SimulatorButtonOKListener());
+    ASSERT_FALSE(eventHold);
+    triggerEvent(objRace, 150);
+    EXPECT_EQ(currEventType, type) << "the instant lasted through the pause";
+    EXPECT_EQ(rec.NumComplete, 1);
+    hideEvent(objRace);
+  }
 }
 
 TEST_F(Schedule, ClosingWithNothingOpenStillReleasesTheRace) {
