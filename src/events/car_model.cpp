@@ -225,6 +225,16 @@ void resetControls(EventRecord& rec) {
   for (DriveControl* c : {&rec.BrakeButton, &rec.LeftTurnButton, &rec.RightTurnButton}) releaseControl(*c);
 }
 
+void clearContactTint(EventRecord& rec) {
+  // The world is paused at the end of a run, so a contact still going on then never
+  // reports its end: whatever it tinted red is made white here instead.
+  for (const DrivingCar& car : rec.Cars) tintObject(car.Sprite, 255, 255, 255);
+  for (const RoadSegment& seg : rec.RoadSegments)
+    for (const auto& wall : {seg.LeftRect, seg.RightRect}) tintObject(wall, 255, 255, 255);
+  for (const auto& cone : rec.Cones) tintObject(cone, 255, 255, 255);
+  tintObject(rec.PhysicsRect, 255, 255, 255);
+}
+
 void clearSkidMarks(EventRecord& rec) {
   for (SkidMark& m : rec.SkidMarks) {
     setVisibleOf(m.Image, false);

@@ -237,6 +237,7 @@ bool stepDriving(EventRecord& rec, int type, RaceSimulatorRecord& owner) {
   rec.Wheel.isActive = false;
   if (rec.FinishTime == 0) {
     rec.FinishTime = rec.Timer;
+    clearContactTint(rec);
     const int g = rec.FinishTime - kPlayStart;
     DrivingGrade grade = type == eventTypeAvoid        ? avoidGrade(rec.Lives, thePlayer.Language)
                          : type == eventTypePitLimiter ? limiterGrade(g, rec.FinishingSpeed, rec.Lives)

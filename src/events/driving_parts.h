@@ -81,6 +81,8 @@ void addCarBody(EventRecord& rec, int type, DrivingCar& car, bool forceDriven);
 void resetControls(EventRecord& rec);
 void showDriveMode(EventRecord& rec, int mode);
 void clearSkidMarks(EventRecord& rec);
+// Every car and everything a car can touch back to white, at the end of a run.
+void clearContactTint(EventRecord& rec);
 bool processCars(EventRecord& rec, int type);
 // The wheel's drag (its touch area's listener passes touches while it is active).
 bool spinWheel(const pf::TouchEvent& event);

@@ -94,6 +94,7 @@ bool stepDriverTest(EventRecord& rec) {
   }
   if (rec.atFinishLine && rec.EventStage >= 6) {
     pf::physics().pause();
+    if (rec.EventStage == 6) clearContactTint(rec);
     rec.Wheel.isActive = false;
     rec.EventStage = 7;
     showDriverTestStage(rec);

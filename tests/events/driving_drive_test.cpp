@@ -115,6 +115,25 @@ TEST_F(Drive, CrashingOutEndsTheRunAtTheFifthLife) {
   EXPECT_EQ(me().NewScoreDelta, -8);
 }
 
+// Held against the avoid road's right wall until the fifth life goes: the run ends
+// in contact, with the world paused, and the red of that contact goes with it.
+TEST_F(Drive, ARunEndingInContactLeavesNothingTintedRed) {
+  showRaceOf();
+  kv::thePlayer.DriveMode = kv::driveModeSteer;
+  kv::EventRecord& rec = open(kv::eventTypeAvoid);
+  while (kv::currEventType == kv::eventTypeAvoid && rec.FinishTime == 0) {
+    if (rec.IntroDone) rec.Wheel.Image->rotation = 90;
+    kv::runFrame();
+  }
+  ASSERT_EQ(rec.Lives, 0) << "the run ended at a contact";
+  kv::runFrame();
+  const pf::Color white{255, 255, 255, 255};
+  EXPECT_EQ(rec.Cars[0].Sprite->tint, white);
+  for (const auto& seg : rec.RoadSegments)
+    for (const auto& wall : {seg.LeftRect, seg.RightRect})
+      EXPECT_TRUE(wall->fill.r == 255 && wall->fill.g == 255 && wall->fill.b == 255) << "a wall left red";
+}
+
 // The tracks stand on the screen's visible bottom, and so do their start and
 // finish: on a tall phone the car starts where it does on a 2:3 screen, relative
 // to the art (on the road, not in the hairpin's wall), and drives the same run.
