@@ -92,6 +92,9 @@ void openLanguagePanel(MenuDialogRecord& d) {
     bool chosen = thePlayer.Language == lang.Code;
     if (!chosen && thePlayer.Language == "x" && !localeLanguage.empty()) {
       if (device.isApple) chosen = lang.Code == localeLanguage;
+      // A desktop locale says "de" for de_DE.UTF-8: its ISO code, which is the
+      // language's Code but for Japanese, whose Code is the game's own "jp".
+      else if (device.isDesktop) chosen = lang.Code == (localeLanguage == "ja" ? "jp" : localeLanguage);
       else if (device.isAndroid)
         for (const LanguageCode& c : lang.codes)
           if (const auto* s = std::get_if<std::string>(&c); s && *s == localeLanguage) chosen = true;

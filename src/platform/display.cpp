@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <set>
 
 #include "platform/log.h"
@@ -348,6 +349,36 @@ std::shared_ptr<TextMeasurer>& measurerSlot() {
   return m;
 }
 
+// The character that begins at byte pos, and the one that ends there.
+std::string characterAt(const std::string& s, size_t pos) {
+  return pos < s.size() ? s.substr(pos, utf8SequenceLength(static_cast<unsigned char>(s[pos]))) : std::string();
+}
+
+std::string characterBefore(const std::string& s, size_t pos) {
+  if (pos == 0 || pos > s.size()) return {};
+  size_t i = pos - 1;
+  while (i > 0 && (static_cast<unsigned char>(s[i]) & 0xC0) == 0x80) --i;
+  return s.substr(i, pos - i);
+}
+
+// What no line may begin with, as Japanese setting has it: closing punctuation and
+// brackets, the small kana, iteration and length marks; and the narrow closing marks
+// that follow a Japanese word.
+bool mayNotBeginLine(const std::string& ch) {
+  static const std::set<std::string> closing = {
+      "、", "。", "，", "．", "？", "！", "）", "」", "』", "】", "〕", "〉", "》", "］", "｝", "：", "；", "・",
+      "ー", "々", "ゝ", "ゞ", "ヽ", "ヾ", "ぁ", "ぃ", "ぅ", "ぇ", "ぉ", "っ", "ゃ", "ゅ", "ょ", "ゎ", "ゕ", "ゖ",
+      "ァ", "ィ", "ゥ", "ェ", "ォ", "ッ", "ャ", "ュ", "ョ", "ヮ", "ヵ", "ヶ", ")", "]", "}", ",", ".", "!", "?",
+      ":", ";"};
+  return closing.count(ch) > 0;
+}
+
+// What no line may end with: opening brackets.
+bool mayNotEndLine(const std::string& ch) {
+  static const std::set<std::string> opening = {"（", "「", "『", "【", "〔", "〈", "《", "［", "｛", "(", "[", "{"};
+  return opening.count(ch) > 0;
+}
+
 // Splits UTF-8 text into break units: words with their trailing blank, and single
 // wide characters (CJK can break between any two).
 std::vector<std::string> breakUnits(const std::string& s) {
@@ -370,7 +401,16 @@ std::vector<std::string> breakUnits(const std::string& s) {
     }
   }
   if (!cur.empty()) units.push_back(cur);
-  return units;
+  // A closing mark stays with what it closes, an opening bracket with what it opens:
+  // such a unit joins its neighbour, so no break falls between them.
+  std::vector<std::string> joined;
+  for (auto& u : units) {
+    if (!joined.empty() && (mayNotBeginLine(characterAt(u, 0)) || mayNotEndLine(characterBefore(joined.back(), joined.back().size()))))
+      joined.back() += u;
+    else
+      joined.push_back(std::move(u));
+  }
+  return joined;
 }
 
 std::string rtrim(std::string s) {
@@ -386,6 +426,40 @@ void setTextMeasurer(std::shared_ptr<TextMeasurer> m) {
 
 TextMeasurer& textMeasurer() { return *measurerSlot(); }
 
+size_t longestFittingRun(const std::string& text, size_t from, const std::function<bool(size_t end)>& fits) {
+  // ends[k - 1] is the byte offset after k characters; found only as far as asked.
+  std::vector<size_t> ends;
+  size_t next = from;
+  auto reach = [&](size_t k) {
+    while (ends.size() < k && next < text.size()) {
+      next += std::min<size_t>(utf8SequenceLength(static_cast<unsigned char>(text[next])), text.size() - next);
+      ends.push_back(next);
+    }
+    return ends.size() >= k;
+  };
+  // Gallop to a run that does not fit, then halve the gap: O(log n) questions, none
+  // about a run more than twice as long as the answer.
+  size_t good = 0, bad = 0;
+  for (size_t k = 1;; k *= 2) {
+    if (!reach(k)) {
+      const size_t all = ends.size();
+      if (all == good || fits(ends[all - 1])) return all ? ends[all - 1] : from;
+      bad = all;
+      break;
+    }
+    if (!fits(ends[k - 1])) {
+      bad = k;
+      break;
+    }
+    good = k;
+  }
+  while (bad - good > 1) {
+    const size_t mid = good + (bad - good) / 2;
+    (fits(ends[mid - 1]) ? good : bad) = mid;
+  }
+  return good ? ends[good - 1] : from;
+}
+
 std::vector<std::string> wrapText(const std::string& font, float size, const std::string& utf8, float maxWidth) {
   std::vector<std::string> out;
   auto& m = textMeasurer();
@@ -398,31 +472,38 @@ std::vector<std::string> wrapText(const std::string& font, float size, const std
     } else {
       std::string line;
       for (auto& unit : breakUnits(para)) {
-        std::string candidate = line + unit;
-        if (!line.empty() && m.width(font, size, rtrim(candidate)) > maxWidth) {
+        if (!line.empty()) {
+          if (m.width(font, size, rtrim(line + unit)) <= maxWidth) {
+            line += unit;
+            continue;
+          }
           out.push_back(rtrim(line));
           line.clear();
-          candidate = unit;
         }
-        // A single unit wider than the box is cut character by character.
-        while (m.width(font, size, rtrim(candidate)) > maxWidth && candidate.size() > 1) {
-          size_t cut = candidate.size();
-          std::string head;
-          for (size_t i = 0; i < candidate.size();) {
-            unsigned char c = candidate[i];
-            int len = utf8SequenceLength(c);
-            if (!head.empty() && m.width(font, size, head + candidate.substr(i, len)) > maxWidth) {
-              cut = i;
-              break;
+        // The unit begins a line. One wider than the box is cut into the longest runs of
+        // characters that fit (at least one each), found without measuring the rest of
+        // the unit again for every line, so a text of any length wraps in linear time.
+        size_t from = 0;
+        if (m.width(font, size, rtrim(unit)) > maxWidth) {
+          for (;;) {
+            size_t end = longestFittingRun(unit, from, [&](size_t e) {
+              return m.width(font, size, rtrim(unit.substr(from, e - from))) <= maxWidth;
+            });
+            if (end == from) end = std::min(unit.size(), from + utf8SequenceLength(static_cast<unsigned char>(unit[from])));
+            if (end >= unit.size()) break;
+            // Where the run must be cut, not before a closing mark nor after an opening
+            // one, while the line keeps a character.
+            for (size_t back = end; back > from; back -= characterBefore(unit, back).size()) {
+              if (!mayNotBeginLine(characterAt(unit, back)) && !mayNotEndLine(characterBefore(unit, back))) {
+                end = back;
+                break;
+              }
             }
-            head += candidate.substr(i, len);
-            i += len;
+            out.push_back(unit.substr(from, end - from));
+            from = end;
           }
-          if (cut >= candidate.size()) break;
-          out.push_back(head);
-          candidate = candidate.substr(cut);
         }
-        line = candidate;
+        line = unit.substr(from);
       }
       out.push_back(rtrim(line));
     }

@@ -351,8 +351,15 @@ class TextMeasurer {
 };
 void setTextMeasurer(std::shared_ptr<TextMeasurer> m);
 TextMeasurer& textMeasurer();
-// Greedy word wrap (breaks anywhere inside words too long, and between CJK characters).
+// Greedy word wrap (breaks anywhere inside words too long, and between CJK characters,
+// never before closing punctuation or after an opening bracket). Linear in the text.
 std::vector<std::string> wrapText(const std::string& font, float size, const std::string& utf8, float maxWidth);
+
+// The byte offset ending the longest run of whole UTF-8 characters of text from `from`
+// for which fits(end) holds (`from` when not even one character does). fits must hold
+// for every shorter run where it holds for a longer one. Asks O(log n) questions about
+// runs at most twice the answer's length, so its cost follows what fits, not the text.
+size_t longestFittingRun(const std::string& text, size_t from, const std::function<bool(size_t end)>& fits);
 
 // The root of the tree, covering the content area.
 Group& stage();

@@ -456,13 +456,19 @@ float measureTextWidth(const std::string& font, float size, const std::string& u
   auto& s = state();
   if (utf8.empty() || size <= 0) return 0;
   int px = measurePixels(size);
-  std::string key = font + '\x1f' + std::to_string(px) + '\x1f' + utf8;
-  auto it = s.widthCache.find(key);
-  if (it != s.widthCache.end()) return it->second;
-  // Wrapping asks about many prefixes; a bounded cache keeps that cheap.
-  if (s.widthCache.size() > 20000) s.widthCache.clear();
+  // Wrapping asks about many prefixes; a bounded cache keeps that cheap. Only texts of
+  // a line's length are kept: a long one would hold its whole copy per entry.
+  constexpr size_t kCachedTextBytes = 512;
+  const bool cacheable = s.ready && utf8.size() <= kCachedTextBytes;
+  std::string key;
+  if (cacheable) {
+    key = font + '\x1f' + std::to_string(px) + '\x1f' + utf8;
+    auto it = s.widthCache.find(key);
+    if (it != s.widthCache.end()) return it->second;
+    if (s.widthCache.size() > 20000) s.widthCache.clear();
+  }
   float w = static_cast<float>(runsWidth(splitRuns(font, px, utf8))) / kMeasureScale * (size * kMeasureScale / px);
-  if (s.ready) s.widthCache[key] = w;
+  if (cacheable) s.widthCache[key] = w;
   return w;
 }
 

@@ -11,14 +11,6 @@ const std::string kEllipsis = "\u2026";
 
 float width(const TextObject& t, const std::string& s) { return textMeasurer().width(t.font, t.size, s); }
 
-// Drops the last whole UTF-8 character.
-void dropLastCharacter(std::string& s) {
-  if (s.empty()) return;
-  size_t cut = s.size() - 1;
-  while (cut > 0 && (static_cast<unsigned char>(s[cut]) & 0xC0) == 0x80) --cut;
-  s.erase(cut);
-}
-
 }  // namespace
 
 bool fitText(TextObject& t, const std::string& text, float maxWidth, float minSize) {
@@ -27,8 +19,11 @@ bool fitText(TextObject& t, const std::string& text, float maxWidth, float minSi
     t.setText(text);
     return true;
   }
-  std::string shown = text;
-  while (!shown.empty() && width(t, shown + kEllipsis) > maxWidth) dropLastCharacter(shown);
+  // The longest beginning that fits beside the ellipsis, found by halving rather than
+  // by dropping one character at a time, so a stored name of any length fits at once.
+  const size_t end =
+      longestFittingRun(text, 0, [&](size_t e) { return width(t, text.substr(0, e) + kEllipsis) <= maxWidth; });
+  std::string shown = text.substr(0, end);
   while (!shown.empty() && shown.back() == ' ') shown.pop_back();
   t.setText(shown + kEllipsis);
   return false;

@@ -12,6 +12,7 @@ DeviceFlags computeDeviceFlags(const std::string& model, int pixelWidth, int pix
                                const std::string& environment) {
   DeviceFlags d;
   d.isSimulator = environment == "simulator";
+  d.isDesktop = model == "Desktop";
   const double ratio = pixelWidth > 0 ? static_cast<double>(pixelHeight) / pixelWidth : 0.0;
   d.isTall = ratio > 1.7;
   d.isVeryTall = ratio > 1.9;

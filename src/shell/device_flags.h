@@ -2,7 +2,9 @@
 // tall the screen is. Computed once at start from the device model text, the
 // screen's pixel size and the environment; read-only afterwards. The desktop
 // reports a model that is not an Apple one, so it takes the Android family's
-// flags (and with them the Android sounds and font names).
+// flags (and with them the Android sounds and font names); isDesktop marks it too,
+// where a desktop's own facts differ from a phone's (its locale names a language by
+// its ISO code).
 #pragma once
 #include <string>
 
@@ -18,6 +20,7 @@ struct DeviceFlags {
   bool isTall = false;
   bool isVeryTall = false;
   bool isSimulator = false;
+  bool isDesktop = false;
   bool operator==(const DeviceFlags&) const = default;
 };
 

@@ -51,6 +51,35 @@ TEST_F(MenuLife, WhatsNewComesBeforeTheLanguageAndTheLanguageRebuildsTheMenu) {
   EXPECT_FALSE(dialogOpen());
 }
 
+// On a desktop's first start the language its locale names is preselected, by the
+// locale's ISO code (Japanese is "ja" there); one the game does not have leaves the
+// first language, English, as does no locale at all.
+TEST_F(MenuLife, ADesktopsFirstStartPreselectsTheLanguageItsLocaleNames) {
+  struct Case {
+    const char* lang;  // LANG, or none
+    const char* code;
+    int position;  // in the language list: en, de, pt, es, tr, pl, it, jp, fr
+  } cases[] = {{"de_DE.UTF-8", "de", 2}, {"pt_BR.UTF-8", "pt", 3}, {"ja_JP.UTF-8", "jp", 8},
+               {"tr_TR.UTF-8", "tr", 5}, {"sv_SE.UTF-8", "en", 1}, {nullptr, "en", 1}};
+  for (const char* var : {"LC_ALL", "LC_MESSAGES", "LANG"}) ::unsetenv(var);
+  device = computeDeviceFlags("Desktop", 640, 960, "device");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.lang ? c.lang : "no locale");
+    if (c.lang) ::setenv("LANG", c.lang, 1);
+    else ::unsetenv("LANG");
+    thePlayer.Language = "x";
+    ovDictionary.setCurrentLanguage("fr");
+    showTop();
+    ASSERT_TRUE(dialogOpen());
+    ASSERT_EQ(dialog().OKType, menuDialogTypeLanguage);
+    EXPECT_EQ(dialog().LanguageSelection, c.position);
+    EXPECT_EQ(ovDictionary.currentLanguage(), c.code);
+    hideMainMenu();
+    frames(2);
+  }
+  ::unsetenv("LANG");
+}
+
 TEST_F(MenuLife, ChoosingTurkishLeavesOnlyItsNationalNewsSource) {
   showTop();
   ASSERT_TRUE(tap("Languagetr"));

@@ -1,5 +1,11 @@
 // Texts with the real fonts: measured widths, wrapping into boxes, per-glyph
 // fallback for Japanese, the font table, and where the ink lands when drawn.
+#include <fstream>
+#include <set>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/files.h"
 #include "render_fixture.h"
 
 namespace {
@@ -142,6 +148,48 @@ TEST_F(TextTest, WrappingKeepsEveryLineInsideItsBox) {
     EXPECT_EQ(joinedSqueezed, squeezed);
     EXPECT_NEAR(t->contentHeight(), lines.size() * pf::textLineHeight(kFont, 12), 0.01);
   }
+}
+
+// Japanese is broken as Japanese setting has it: no line begins with closing
+// punctuation or a small kana, none ends with an opening bracket. Every Japanese text
+// of the game, wrapped at the widths its boxes have, and texts made to break badly.
+TEST_F(TextTest, JapaneseLinesNeverBeginWithAClosingMarkNorEndWithAnOpeningOne) {
+  const std::set<std::string> noStart = {"、", "。", "，", "．", "？", "！", "）", "」", "』", "ぁ", "ぃ", "ぅ", "ぇ",
+                                         "ぉ", "っ", "ゃ", "ゅ", "ょ", "ゎ", "ァ", "ィ", "ゥ", "ェ", "ォ", "ッ", "ャ",
+                                         "ュ", "ョ", "ヮ", "ヵ", "ヶ"};
+  const std::set<std::string> noEnd = {"（", "「", "『"};
+  std::vector<std::string> texts = {"あいうえおかきくけこ、さしすせそ？たちつてと！", "「タイヤ」を選んでください。",
+                                    "ピットインしますか？（はい）", "チェッカーフラッグ「ゴール」『完走』"};
+  std::ifstream in(pf::resourcePath("languages/japanese.language"));
+  ASSERT_TRUE(in.good());
+  const auto dictionary = nlohmann::json::parse(in);
+  for (auto& [key, value] : dictionary["strings"].items())
+    if (value.is_string()) texts.push_back(value.get<std::string>());
+  auto firstChar = [](const std::string& l) {
+    unsigned char c = l[0];
+    return l.substr(0, c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4);
+  };
+  auto lastChar = [](const std::string& l) {
+    size_t i = l.size() - 1;
+    while (i > 0 && (static_cast<unsigned char>(l[i]) & 0xC0) == 0x80) --i;
+    return l.substr(i);
+  };
+  int breaks = 0;
+  for (const auto& text : texts)
+    for (float width : {60.f, 90.f, 130.f, 200.f, 280.f}) {
+      const auto lines = pf::wrapText(kFont, 12, text, width);
+      for (size_t i = 0; i < lines.size(); ++i) {
+        if (lines[i].empty()) continue;
+        if (i > 0) {
+          ++breaks;
+          EXPECT_EQ(noStart.count(firstChar(lines[i])), 0u) << text << " at " << width << ": " << lines[i];
+        }
+        if (i + 1 < lines.size()) {
+          EXPECT_EQ(noEnd.count(lastChar(lines[i])), 0u) << text << " at " << width << ": " << lines[i];
+        }
+      }
+    }
+  EXPECT_GT(breaks, 1000);
 }
 
 TEST_F(TextTest, UnknownFontFallsBackAndLogsOnce) {

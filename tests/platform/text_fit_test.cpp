@@ -79,3 +79,50 @@ TEST_F(TextFit, AWrappedTextShrinksUntilItsLinesStandWithinAHeight) {
   EXPECT_FALSE(fitTextHeight(*t, message, lineH / 2, 9));
   EXPECT_EQ(t->size, 9);
 }
+
+// A stored name can be any length; fitting and wrapping it must not stall a screen.
+// Both cost in proportion to the text (halving for the cut, never re-measuring what
+// is left for every line), so a 200,000-character name is done at once.
+TEST_F(TextFit, ANameOfAnyLengthIsFittedAndWrappedWhole) {
+  std::string name;
+  for (int i = 0; i < 40000; ++i) name += "Ab\xC3\xA9z ";  // with blanks: words to wrap
+  std::string unbroken;
+  for (int i = 0; i < 50000; ++i) unbroken += "Wé\xE6\x97\xA5";  // no blank at all, mixed widths
+  for (const std::string* text : {&name, &unbroken}) {
+    auto t = newText(nullptr, "", 0, 0, "CenturyGothic", 12);
+    EXPECT_FALSE(fitText(*t, *text, 150, 9));
+    EXPECT_EQ(t->size, 9);
+    EXPECT_LE(t->measuredWidth(), 150);
+    EXPECT_EQ(text->compare(0, 2, t->text(), 0, 2), 0);
+    EXPECT_EQ(t->text().substr(t->text().size() - 3), "\u2026");
+
+    const auto lines = wrapText("CenturyGothic", 12, *text, 150);
+    ASSERT_GT(lines.size(), 1000u);
+    size_t bytes = 0;
+    for (auto& l : lines) {
+      EXPECT_LE(textMeasurer().width("CenturyGothic", 12, l), 150.01f);
+      bytes += l.size();
+    }
+    // Only the blanks at the breaks are gone.
+    EXPECT_GE(bytes + lines.size(), text->size() - 1);
+  }
+}
+
+// The longest run that fits is found for every answer, including none and all.
+TEST_F(TextFit, TheLongestFittingRunIsFoundForEveryAnswer) {
+  const std::string text = "a\xC3\xA9\xE6\x97\xA5" "bcdefgh";  // a é 日 b..h: ten characters, 14 bytes
+  std::vector<size_t> ends = {0};
+  for (size_t i = 0; i < text.size();) {
+    unsigned char c = text[i];
+    i += c < 0x80 ? 1 : c < 0xE0 ? 2 : 3;
+    ends.push_back(i);
+  }
+  for (size_t answer = 0; answer < ends.size(); ++answer) {
+    SCOPED_TRACE(answer);
+    int asked = 0;
+    EXPECT_EQ(longestFittingRun(text, 0, [&](size_t e) { ++asked; return e <= ends[answer]; }), ends[answer]);
+    EXPECT_LE(asked, 8);
+  }
+  // From the middle of the text too.
+  EXPECT_EQ(longestFittingRun(text, 3, [&](size_t e) { return e <= 8; }), 8u);
+}

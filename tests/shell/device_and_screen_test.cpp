@@ -15,6 +15,7 @@ struct FlagCase {
   const char* env;
   // apple, iPad, android, google, kindle, nook, tall, veryTall, simulator
   bool flags[9];
+  bool desktop = false;
 };
 
 DeviceFlags expected(const bool f[9]) {
@@ -46,13 +47,16 @@ TEST(DeviceFlags, ModelsRatiosAndEnvironment) {
       // Both ratio tests are strict: exactly 1.7 and exactly 1.9 are not enough.
       {"Pixel", 1000, 1700, "device", {0, 0, 1, 1, 0, 0, 0, 0, 0}},
       {"Pixel", 1000, 1900, "device", {0, 0, 1, 1, 0, 0, 1, 0, 0}},
-      // The desktop reports a model no test knows: the Android family's flags.
-      {"Desktop", 640, 960, "device", {0, 0, 1, 1, 0, 0, 0, 0, 0}},
+      // The desktop reports a model no test knows: the Android family's flags, and
+      // the mark of a desktop.
+      {"Desktop", 640, 960, "device", {0, 0, 1, 1, 0, 0, 0, 0, 0}, true},
       {"iPhone", 640, 960, "simulator", {1, 0, 0, 0, 0, 0, 0, 0, 1}},
   };
   for (const FlagCase& c : cases) {
     SCOPED_TRACE(std::string(c.model) + " " + std::to_string(c.w) + "x" + std::to_string(c.h));
-    EXPECT_EQ(kv::computeDeviceFlags(c.model, c.w, c.h, c.env), expected(c.flags));
+    DeviceFlags want = expected(c.flags);
+    want.isDesktop = c.desktop;
+    EXPECT_EQ(kv::computeDeviceFlags(c.model, c.w, c.h, c.env), want);
   }
 }
 
