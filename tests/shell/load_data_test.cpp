@@ -172,6 +172,48 @@ TEST_F(LoadDataTest, MissingPlayerRowStartsAFreshProfileAndSaysSo) {
   EXPECT_TRUE(contains(pf::alertHistory()[0].message, "player profile"));
 }
 
+// Each career table in turn cannot be read (it answers with an error, as a locked
+// or damaged file does): nothing is loaded in part, nothing is written (no fresh
+// profile, no version row), the player is told once, and the connection is closed
+// so that nothing half-read can be saved over the career.
+TEST_F(LoadDataTest, ATableThatCannotBeReadLoadsNothingAndWritesNothing) {
+  kv::queryDB(0,
+              "INSERT INTO ovSeason (YearID, PlayerID, DriverID, TeamID, RaceIndex, Complete, Points) "
+              "SELECT 7, 1, 1, TeamID, 1, 1, 42 FROM ovTeamYear WHERE YearID = 7 ORDER BY TeamOrder LIMIT 1;");
+  const std::string path = pf::documentsPath("OV.db");
+  for (const char* table :
+       {"ovYear", "ovTeamYear", "ovRace", "ovPlayer", "ovRaceYear", "ovSeason", "ovVersion", "ovNewsSource"}) {
+    SCOPED_TRACE(table);
+    const std::string t = table;
+    // Read row by row, the view fails on its first row with "integer overflow"; the
+    // player's only where more than the stored version is read, which opening reads.
+    const std::string fails = "abs(-9223372036854775807 - 1 + 0 * rowid)";
+    const std::string view = t == "ovPlayer" ? "SELECT DBVers, " + fails + " AS Name FROM ovPlayerKept"
+                                             : "SELECT * FROM " + t + "Kept WHERE " + fails + " >= 0";
+    ASSERT_EQ(kv::execSilent("ALTER TABLE " + t + " RENAME TO " + t + "Kept; CREATE VIEW " + t + " AS " + view + ";"),
+              0);
+    kv::closeDB();
+    std::string before;
+    ASSERT_TRUE(pf::readFile(path, before));
+    ASSERT_TRUE(kv::dbSetup());
+    pf::clearAlerts();
+    kv::LoadData();
+    EXPECT_EQ(kv::ovDB, nullptr);
+    ASSERT_EQ(pf::alertHistory().size(), 1u) << pf::alertHistory().back().message;
+    EXPECT_EQ(pf::alertHistory()[0].title, kv::getText("GameFile:01"));
+    std::string after;
+    ASSERT_TRUE(pf::readFile(path, after));
+    EXPECT_TRUE(after == before) << "the file was written";
+    ASSERT_TRUE(kv::dbSetup());
+    ASSERT_EQ(kv::execSilent("DROP VIEW " + t + "; ALTER TABLE " + t + "Kept RENAME TO " + t + ";"), 0);
+  }
+  pf::clearAlerts();
+  kv::LoadData();  // whole again
+  EXPECT_NE(kv::ovDB, nullptr);
+  EXPECT_TRUE(pf::alertHistory().empty());
+  EXPECT_EQ(kv::theSeasonsComp.size(), 1);
+}
+
 TEST_F(LoadDataTest, TeamWithoutItsFirstDriverStaysInTheField) {
   const int teamID = static_cast<int>(
       kv::selectNumber("SELECT TeamID FROM ovTeamYear WHERE YearID = 1 ORDER BY TeamOrder LIMIT 1;"));
