@@ -279,6 +279,19 @@ TEST_F(LockedEditor, SaveIntoAReadOnlyFolderSaysSoAndKeepsTheEdits) {
   expectRefused(before);
 }
 
+// The store waits a frame after OK; leaving the menu in that frame stores nothing.
+TEST_F(LockedEditor, TheBackKeyBeforeTheStoreRunsStoresNothing) {
+  const std::string before = stored();
+  ASSERT_TRUE(pf::tapOn("ButtonOK"));
+  onKeyEvent("up", "back");
+  frames(3);
+  EXPECT_EQ(myGameStatus, gameStatusMainMenuTop);
+  EXPECT_FALSE(dialogOpen());
+  EXPECT_TRUE(alerts().empty());
+  EXPECT_EQ(stored(), before);
+  EXPECT_EQ(theTeams[7][theTeamsByNum[7][1].ID].TeamName, teamName_);
+}
+
 TEST_F(LockedEditor, ResetWithAFailedReadChangesNoText) {
   std::vector<std::string> texts;
   for (auto& item : dialog().EditorItem) texts.push_back(text(item.TeamName) + "|" + text(item.Driver1Name));
