@@ -122,6 +122,16 @@ const char* const ovQualResultV29 =
     "CREATE TABLE IF NOT EXISTS ovQualResult (QualResultID INTEGER PRIMARY KEY, QualID INTEGER NOT NULL, "
     "TeamID INTEGER NOT NULL, DriverNum INTEGER NOT NULL, QualPosition INTEGER NOT NULL);";
 
+const char* const ovTeamV1 =
+    "CREATE TABLE ovTeam (TeamID INTEGER PRIMARY KEY, TeamOrder INTEGER NOT NULL, Name TEXT, Score INTEGER DEFAULT 0, "
+    "PrincipalName TEXT, ImageIndex INTEGER DEFAULT 0, OfferActive INTEGER DEFAULT 0, OfferWinCount INTEGER DEFAULT 0, "
+    "OfferPodiumCount INTEGER DEFAULT 0, OfferTenCount INTEGER DEFAULT 0, OfferTwentyCount INTEGER DEFAULT 0, "
+    "OfferPointCount INTEGER DEFAULT 0, OfferSeasonCompleteCount INTEGER DEFAULT 0);";
+
+const char* const ovDriverV1 =
+    "CREATE TABLE ovDriver (DriverID INTEGER PRIMARY KEY, TeamID INTEGER NOT NULL, DriverNum INTEGER, NameFull TEXT, "
+    "NameShort TEXT, NameCode TEXT, Score INTEGER DEFAULT 0);";
+
 }  // namespace kv::schema
 
 namespace kv {

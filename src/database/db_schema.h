@@ -32,6 +32,12 @@ extern const char* const ovTeamDefault;      // step 5 to 6
 extern const char* const ovDriverDefault;    // step 5 to 6 (Score arrives in step 7 to 8)
 extern const char* const ovTyreSetV25;       // step 24 to 25, replaced in step 27 to 28
 extern const char* const ovQualResultV29;    // step 28 to 29
+
+// The one list of teams and drivers of the first release, before season years;
+// nothing makes them any more, but files from then still hold them (renamed to
+// ovTeamLegacy and ovDriverLegacy by step 10 to 11).
+extern const char* const ovTeamV1;
+extern const char* const ovDriverV1;
 }  // namespace schema
 
 // Creates ovQual, ovQualRun, ovLap and ovQualResult where absent.

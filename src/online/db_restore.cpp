@@ -8,11 +8,14 @@
 #include <cstring>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <thread>
 #include <vector>
 
 #include "database/db_access.h"
 #include "database/db_setup.h"
+#include "database/game_file_shape.h"
+#include "database/value_ranges.h"
 #include "menu/main_menu.h"
 #include "online/db_upload.h"
 #include "platform/app.h"
@@ -39,9 +42,14 @@ struct Transfer {
 std::unique_ptr<Transfer> transfer;  // main thread only
 bool inProgress = false;
 
-// A thread still running when the program ends is waited for, not left behind.
+// Set when the game ends: a check under way gives up at its next step.
+std::atomic<bool> stopChecks{false};
+
+// A thread still running when the program ends is waited for, not left behind;
+// a check under way is told to stop first.
 struct JoinAtExit {
   ~JoinAtExit() {
+    stopChecks = true;
     if (transfer && transfer->thread.joinable()) transfer->thread.join();
   }
 } joinAtExit;
@@ -220,41 +228,112 @@ bool isValidDeviceId(const std::string& id) {
          std::string::npos;
 }
 
-std::string checkRestoredDatabase(const std::string& path) {
+namespace {
+
+struct CheckWatch {
+  double deadline;
+  bool timedOut = false, stopped = false;
+};
+
+int watchCheck(void* context) {
+  auto* watch = static_cast<CheckWatch*>(context);
+  if (stopChecks) watch->stopped = true;
+  else if (pf::steadyMs() > watch->deadline) watch->timedOut = true;
+  return watch->stopped || watch->timedOut;
+}
+
+// A backup may come in WAL mode; as a lone file all it holds is in the main file,
+// and read as a rollback-journal file it leaves no -wal or -shm beside it, now
+// or when the game opens it.
+bool readHeaderAsRollbackFile(const std::string& path) {
+  std::fstream file(path, std::ios::binary | std::ios::in | std::ios::out);
   char head[100] = {};
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return "the backup cannot be read";
-  if (!in.read(head, sizeof head) || std::memcmp(head, "SQLite format 3\0", 16) != 0)
-    return "the backup is not a game database";
-  in.close();
+  if (!file || !file.read(head, sizeof head) || std::memcmp(head, "SQLite format 3\0", 16) != 0) return false;
+  if (head[18] == 2 || head[19] == 2) {
+    const char rollback[2] = {1, 1};
+    file.seekp(18);
+    file.write(rollback, 2);
+  }
+  return static_cast<bool>(file);
+}
+
+// One text value of the first row, or nothing.
+std::optional<std::string> single(sqlite3* db, const char* sql) {
+  sqlite3_stmt* st = nullptr;
+  std::optional<std::string> out;
+  if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW) {
+    const unsigned char* text = sqlite3_column_text(st, 0);
+    out = text ? reinterpret_cast<const char*>(text) : "";
+  }
+  sqlite3_finalize(st);
+  return out;
+}
+
+int storedVersion(sqlite3* db) {
+  sqlite3_stmt* st = nullptr;
+  int version = 0;
+  if (sqlite3_prepare_v2(db, "SELECT DBVers FROM ovPlayer;", -1, &st, nullptr) == SQLITE_OK &&
+      sqlite3_step(st) == SQLITE_ROW && sqlite3_column_type(st, 0) == SQLITE_INTEGER) {
+    const sqlite3_int64 v = sqlite3_column_int64(st, 0);
+    version = v >= 1 && v <= dbVersion ? static_cast<int>(v) : -1;
+  }
+  sqlite3_finalize(st);
+  return version;
+}
+
+// The checks in order, on a connection that can neither write nor run anything
+// the file brings with it; the first refusal ends them.
+std::string checkOpenBackup(sqlite3* db) {
+  if (single(db, "PRAGMA integrity_check;").value_or("") != "ok") return "the backup is damaged";
+  // Objects first, so nothing below reads through a view.
+  if (std::string why = checkGameFileShape(db, 0); !why.empty()) {
+    pf::log("Backup refused: " + why);
+    return "the backup is not a game file this version could have written";
+  }
+  if (single(db, "SELECT COUNT(*) FROM ovPlayer;").value_or("") != "1") return "the backup holds no single player";
+  const int version = storedVersion(db);
+  if (version <= 0) return "the backup is of a version this game cannot open";
+  if (std::string why = checkGameFileShape(db, version); !why.empty()) {
+    pf::log("Backup refused: " + why);
+    return "the backup is not a game file this version could have written";
+  }
+  if (const std::vector<std::string> outside = storedValuesOutOfRange(db); !outside.empty()) {
+    for (const std::string& line : outside) pf::log("Backup refused: " + line);
+    return "the backup holds values the game cannot use";
+  }
+  return "";
+}
+
+}  // namespace
+
+void stopRestoreChecks(bool stop) { stopChecks = stop; }
+
+std::string checkRestoredDatabase(const std::string& path, double withinMs) {
+  if (!pf::fileExists(path)) return "the backup cannot be read";
+  if (!readHeaderAsRollbackFile(path)) return "the backup is not a game database";
 
   sqlite3* db = nullptr;
   std::string why;
-  if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+  CheckWatch watch{pf::steadyMs() + withinMs};
+  if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOFOLLOW, nullptr) != SQLITE_OK) {
     why = "the backup cannot be opened";
   } else {
-    auto single = [&](const char* sql, std::string& out) {
-      sqlite3_stmt* st = nullptr;
-      bool ok = sqlite3_prepare_v2(db, sql, -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW;
-      if (ok) {
-        const unsigned char* text = sqlite3_column_text(st, 0);
-        out = text ? reinterpret_cast<const char*>(text) : "";
-      }
-      sqlite3_finalize(st);
-      return ok;
-    };
-    std::string value;
-    if (!single("PRAGMA integrity_check;", value) || value != "ok") {
-      why = "the backup is damaged";
-    } else if (!single("SELECT COUNT(*) FROM ovPlayer;", value) || value != "1") {
-      why = "the backup holds no single player";
-    } else if (!single("SELECT DBVers FROM ovPlayer;", value) ||
-               value.find_first_not_of("0123456789") != std::string::npos || value.empty() || value.size() > 3 ||
-               std::stoi(value) < 1 || std::stoi(value) > dbVersion) {
-      why = "the backup is of a version this game cannot open";
-    }
+    sqlite3_db_config(db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
+    sqlite3_db_config(db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
+    sqlite3_db_config(db, SQLITE_DBCONFIG_ENABLE_TRIGGER, 0, nullptr);
+    sqlite3_db_config(db, SQLITE_DBCONFIG_ENABLE_VIEW, 0, nullptr);
+    // A quoted name that is no column must fail, not read as a text: an older
+    // file lacks columns the range checks name.
+    sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
+    sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
+    sqlite3_exec(db, "PRAGMA trusted_schema = OFF;", nullptr, nullptr, nullptr);
+    sqlite3_progress_handler(db, 1000, watchCheck, &watch);
+    why = watchCheck(&watch) ? "" : checkOpenBackup(db);
   }
   sqlite3_close_v2(db);
+  for (const char* suffix : kJournalSuffixes) pf::removeFile(path + suffix);
+  if (watch.stopped) return "the check of the backup was stopped";
+  if (watch.timedOut) return "the backup took too long to check";
   return why;
 }
 

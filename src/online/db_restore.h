@@ -18,9 +18,18 @@ bool restoreInProgress();
 // 1 to 64 characters of A-Z a-z 0-9 . _ - and neither "." nor "..": the source id
 // comes from the record store and ends up in an object key.
 bool isValidDeviceId(const std::string& id);
-// "" when the file is a sound game database (SQLite header, integrity check ok,
-// one player row, schema version 1 to 49); otherwise why not.
-std::string checkRestoredDatabase(const std::string& path);
+// Called as the game ends (and by tests): a check under way stops at its next step.
+void stopRestoreChecks(bool stop);
+// How long the check of a downloaded backup may take.
+inline constexpr double kRestoreCheckMs = 5000;
+// "" when the file is a game file this version could have written: only the
+// game's own tables made the game's way (no triggers, views or other objects),
+// every table its schema version reads, integrity check ok, one player row,
+// version 1 to 49, every stored number in the range start-up accepts; otherwise
+// why not. Read-only with nothing of the file's own run; a check that outlasts
+// `withinMs`, or one under way when the game ends, is refused. A WAL-mode file is
+// turned into a rollback-journal one first, so no -wal or -shm is left beside it.
+std::string checkRestoredDatabase(const std::string& path, double withinMs = kRestoreCheckMs);
 // Puts a checked download (`tempPath`, an OV-restore-* file beside the game file)
 // in place of the game file so that at every instant `dbPath` holds a whole game,
 // old or new: the old file gets a second name first (OV-restore-*.old, a link or a

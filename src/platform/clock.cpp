@@ -25,6 +25,11 @@ int64_t systemUnixSeconds() {
   return duration_cast<seconds>(system_clock::now().time_since_epoch()).count();
 }
 
+double steadyMs() {
+  using namespace std::chrono;
+  return duration<double, std::milli>(steady_clock::now().time_since_epoch()).count();
+}
+
 void setSystemClockForTests(std::optional<int64_t> unixSeconds) {
   wallClockReading = unixSeconds.value_or(0);
   wallClockSet = unixSeconds.has_value();

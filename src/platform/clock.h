@@ -43,6 +43,10 @@ int64_t systemUnixSeconds();
 // Tests set what the wall clock reads; nullopt gives the system's reading back.
 void setSystemClockForTests(std::optional<int64_t> unixSeconds);
 
+// Real milliseconds from a steady source, for bounding work on another thread
+// (a watchdog, never game time).
+double steadyMs();
+
 inline constexpr int kFramesPerSecond = 30;
 inline constexpr double kFrameMs = 1000.0 / kFramesPerSecond;
 

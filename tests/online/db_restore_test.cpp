@@ -6,7 +6,9 @@
 
 #include <filesystem>
 
+#include "database/db_schema.h"
 #include "online/db_restore.h"
+#include "online/file_store_client.h"
 #include "online/db_upload.h"
 #include "online/online_services.h"
 #include "online_fixture.h"
@@ -77,8 +79,54 @@ TEST_F(RestoreTest, ABadBackupLeavesTheGameFileUntouched) {
       {"two players", gameDatabase("INSERT INTO ovPlayer (PlayerID, UniqueID, Name, DBVers) VALUES (2, 'x', 'y', 49);"),
        false, "Download error: the backup holds no single player"},
   };
+  // Every table but the player's dropped.
+  std::string dropAllButPlayer;
+  for (const kv::DbRow& row : kv::selectRows("SELECT name FROM sqlite_schema WHERE type = 'table' AND name <> 'ovPlayer';"))
+    dropAllButPlayer += "DROP TABLE " + row.text("name") + "; ";
+  // The player's table made again with a constraint that refuses every save.
+  std::string playerWithCheck = kv::schema::ovPlayer;
+  playerWithCheck.replace(playerWithCheck.rfind(");"), 2, ", CHECK (Cash < 0));");
+  const std::string notAGameFile = "Download error: the backup is not a game file this version could have written";
+  const std::string badValues = "Download error: the backup holds values the game cannot use";
+  const Case hostile[] = {
+      {"trigger that empties the season at the first save",
+       gameDatabase("CREATE TRIGGER wipe AFTER UPDATE ON ovPlayer BEGIN DELETE FROM ovSeason; END;"), false,
+       notAGameFile.c_str()},
+      {"trigger that makes every save fail",
+       gameDatabase("CREATE TRIGGER refuse BEFORE UPDATE ON ovPlayer BEGIN SELECT RAISE(ABORT, 'no'); END;"), false,
+       notAGameFile.c_str()},
+      {"season replaced by a view",
+       gameDatabase("DROP TABLE ovSeason; CREATE VIEW ovSeason AS SELECT * FROM ovSeasonDriver;"), false,
+       notAGameFile.c_str()},
+      {"player replaced by an endless recursive view",
+       gameDatabase("DROP TABLE ovPlayer; CREATE VIEW ovPlayer AS WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL "
+                    "SELECT x + 1 FROM n) SELECT x AS PlayerID, 49 AS DBVers FROM n;"),
+       false, notAGameFile.c_str()},
+      {"only the player's table", gameDatabase(dropAllButPlayer), false, notAGameFile.c_str()},
+      {"an index", gameDatabase("CREATE INDEX byTeam ON ovSeason (TeamID);"), false, notAGameFile.c_str()},
+      {"a table the game does not make", gameDatabase("CREATE TABLE ovExtra (X INTEGER);"), false, notAGameFile.c_str()},
+      {"a column the game does not make", gameDatabase("ALTER TABLE ovPlayer ADD COLUMN Extra TEXT;"), false,
+       notAGameFile.c_str()},
+      {"a constraint that refuses every save",
+       gameDatabase("ALTER TABLE ovPlayer RENAME TO oldPlayer; " + playerWithCheck +
+                    " INSERT INTO ovPlayer SELECT * FROM oldPlayer; DROP TABLE oldPlayer;"),
+       false, notAGameFile.c_str()},
+      {"absurd cash", gameDatabase("UPDATE ovPlayer SET Cash = 9223372036854775807;"), false, badValues.c_str()},
+      {"negative Bux", gameDatabase("UPDATE ovPlayer SET Bux = -5;"), false, badValues.c_str()},
+      {"cash as text", gameDatabase("UPDATE ovPlayer SET Cash = 'plenty';"), false, badValues.c_str()},
+      {"absurd win count",
+       gameDatabase("INSERT INTO ovSeason (PlayerID, YearID, TeamID, DriverID, RaceIndex, WinCount) "
+                    "VALUES (1, 7, 1, 2, 1, 1000000000);"),
+       false, badValues.c_str()},
+      {"absurd lap count", gameDatabase("UPDATE ovRace SET LapNumber = 2147483647 WHERE RaceID = 1;"), false,
+       badValues.c_str()},
+      {"over 64 MiB", std::string("SQLite format 3") + std::string(kv::kMaxDatabaseBytes, '\0'), false,
+       "Download error: "},
+  };
+  std::vector<Case> all(std::begin(cases), std::end(cases));
+  all.insert(all.end(), std::begin(hostile), std::end(hostile));
   const std::string dbPath = pf::documentsPath("OV.db");
-  for (const Case& c : cases) {
+  for (const Case& c : all) {
     SCOPED_TRACE(c.name);
     const std::string before = bytesOf(dbPath);
     if (c.object) stores.putObject("OTHER-DEVICE/OV.db", *c.object);
@@ -194,6 +242,59 @@ TEST_F(RestoreTest, ACrashAtAnyStepOfTheSwapLeavesAWholeGame) {
     }
     EXPECT_FALSE(pf::fileExists(pf::documentsPath("OV-backup-2.db")));
   }
+}
+
+// Accepted as the game would have written them: a WAL-mode file, which leaves no
+// -wal or -shm beside it, and a file of the first release, which then climbs the
+// migration ladder at the next start into a file that passes the check as well.
+TEST_F(RestoreTest, AWalOrAnOldBackupIsAcceptedAndClimbsTheLadder) {
+  std::string version1;
+  ASSERT_TRUE(pf::readFile(std::string(KELVANOR_SOURCE_DIR) + "/tests/database/fixtures/version1.sql", version1));
+  const std::string oldFile = pf::cachesPath("version1.db");
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(oldFile.c_str(), &db), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(db, version1.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+  sqlite3_close(db);
+  struct Case {
+    const char* name;
+    std::string backup;
+    const char* player;
+  };
+  const Case cases[] = {
+      {"WAL", gameDatabase("PRAGMA journal_mode = WAL; UPDATE ovPlayer SET Name = 'Logged';"), "Logged"},
+      {"first release", bytesOf(oldFile), "Pat O'Leary"},
+  };
+  const std::string dbPath = pf::documentsPath("OV.db");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (!kv::ovDB) {
+      ASSERT_TRUE(kv::dbSetup());
+    }
+    stores.putObject("OTHER-DEVICE/OV.db", c.backup);
+    ASSERT_TRUE(restore("OTHER-DEVICE"));
+    const std::string seen = log();
+    ASSERT_TRUE(contains(seen, "Backup received")) << seen.substr(seen.find("Backup refused") == std::string::npos ? 0 : seen.find("Backup refused"), 600);
+    ASSERT_TRUE(kv::dbSetup());
+    EXPECT_EQ(kv::selectNumber("SELECT DBVers FROM ovPlayer;"), kv::dbVersion);
+    EXPECT_EQ(kv::selectRows("SELECT Name FROM ovPlayer;").at(0).text("Name"), c.player);
+    for (const std::string& name : pf::fileNamesIn(pf::folderPath(pf::Folder::Documents)))
+      EXPECT_FALSE(name.ends_with("-wal") || name.ends_with("-shm")) << name;
+    const std::string climbed = pf::cachesPath("climbed.db");
+    ASSERT_TRUE(kv::snapshotDatabase(climbed));
+    EXPECT_EQ(kv::checkRestoredDatabase(climbed), "");
+    pf::removeFile(climbed);
+  }
+}
+
+// The check is bounded: past its time, or once the game is ending, it refuses.
+TEST_F(RestoreTest, ACheckPastItsTimeOrAtTheEndOfTheGameRefuses) {
+  const std::string path = pf::cachesPath("sound.db");
+  ASSERT_TRUE(kv::snapshotDatabase(path));
+  EXPECT_EQ(kv::checkRestoredDatabase(path), "");
+  EXPECT_EQ(kv::checkRestoredDatabase(path, -1), "the backup took too long to check");
+  kv::stopRestoreChecks(true);
+  EXPECT_EQ(kv::checkRestoredDatabase(path), "the check of the backup was stopped");
+  kv::stopRestoreChecks(false);
 }
 
 }  // namespace
