@@ -162,7 +162,8 @@ void processCar(int i, int lap, int laps) {
 
 const std::string& nameAt(int position) { return driverOfCar(objRace.Standings[position]).NameShort; }
 
-// Radio rows about the player's position after the re-sort: passes, gaps, fillers.
+}  // namespace
+
 void proposePositionMessages(int before, int lap) {
   const int now = playerStanding(standingTypeRace);
   if (now == 0) return;
@@ -227,8 +228,6 @@ void proposePositionMessages(int before, int lap) {
     proposeRadio(line.str(), 5, RadioAccept::SkipShownRankTest);
   }
 }
-
-}  // namespace
 
 PaceBounds paceBounds(int teamScore, int driverScore, int aggression, bool isPlayer) {
   double t = teamScore, d = driverScore;

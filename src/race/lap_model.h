@@ -26,6 +26,9 @@ void appendMistake(RadioLine& line, int tenths);
 
 // The lap processing under the green (or white) flag for lap objRace.Laps.Curr.
 void processGreenLap();
+// The radio rows about the player's place after a lap's re-sort (the place before it
+// given): passes, cars close ahead or behind, the fillers.
+void proposePositionMessages(int before, int lap);
 // Moves the lap counter on; after the last lap it ends the race.
 bool incrementLap();
 

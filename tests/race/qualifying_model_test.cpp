@@ -3,6 +3,7 @@
 // wear and the allocation. Numbers come from the game's design tables.
 #include <gtest/gtest.h>
 
+#include "platform/log.h"
 #include "race/qualifying.h"
 #include "screen/qual_screen.h"
 #include "race_fixture.h"
@@ -339,6 +340,123 @@ TEST_F(QualModel, RadioMessagesAreListedOncePerTextAndRank) {
   for (int i = 0; i < 2; ++i) addQualRadioMessage(objQual, teamID, 1, 1, 1, 2, "Tyres feel good", 80);
   addQualRadioMessage(objQual, teamID, 1, 1, 1, 2, "Tyres feel good", 90);
   EXPECT_EQ(objQual.Activity[teamID][1][1].Lap[1].Sector[2].RadioMessage.size(), 2u);
+}
+
+// Which of a sector's messages the run view's strip takes, with its rank: one alone
+// at once; the first of rank 100 at once; otherwise the next one after the shown,
+// when the clock is more than 200 past the last change or stands at it.
+TEST_F(QualModel, TheRadioStripTakesASectorsMessagesByRankAndClock) {
+  auto sectorWith = [](std::vector<std::pair<const char*, int>> messages) {
+    QualSectorRecord s;
+    for (auto [text, rank] : messages) s.RadioMessage.push_back({text, rank});
+    return s;
+  };
+  TurnPanel& turn = objQual.Turn;
+  auto strip = [&](const char* text, int rank, int clock, int last) {
+    turn.NewMessage = text;
+    turn.NewMessageRank = rank;
+    objQual.Time.Value = clock;
+    objQual.LastRadioMessage = last;
+  };
+  struct Case {
+    const char* what;
+    std::vector<std::pair<const char*, int>> messages;
+    const char* shownText;
+    int shownRank, clock, last;
+    const char* text;
+    int rank, lastAfter;
+  };
+  const Case cases[] = {
+      {"none: nothing changes", {}, "old", 90, 1000, 0, "old", 90, 0},
+      {"one: at once", {{"a", 80}}, "old", 90, 1000, 990, "a", 80, 990},
+      {"rank 100: the first at once", {{"a", 20}, {"b", 100}, {"c", 100}}, "c", 100, 1000, 990, "b", 100, 990},
+      {"after the third, past 200: the first", {{"a", 20}, {"b", 30}, {"c", 40}}, "c", 40, 1201, 1000, "a", 20, 1201},
+      {"after the first, past 200: the second", {{"a", 20}, {"b", 30}, {"c", 40}}, "a", 20, 1201, 1000, "b", 30, 1201},
+      {"exactly 200: nothing yet", {{"a", 20}, {"b", 30}, {"c", 40}}, "a", 20, 1200, 1000, "a", 20, 1000},
+      {"clock held at the change: the next", {{"a", 20}, {"b", 30}, {"c", 40}}, "b", 30, 1000, 1000, "c", 40, 1000},
+      {"shown text of another rank is none of them", {{"a", 20}, {"b", 30}}, "b", 90, 1300, 1000, "a", 20, 1300},
+      {"none of them shown, within 200: nothing", {{"a", 80}, {"b", 90}}, "old", 90, 1100, 1000, "old", 90, 1000},
+  };
+  for (const Case& c : cases) {
+    strip(c.shownText, c.shownRank, c.clock, c.last);
+    const QualSectorRecord sector = sectorWith(c.messages);
+    EXPECT_TRUE(updateDriverRadio(sector));
+    EXPECT_EQ(turn.NewMessage, c.text) << c.what;
+    EXPECT_EQ(turn.NewMessageRank, c.rank) << c.what;
+    EXPECT_EQ(objQual.LastRadioMessage, c.lastAfter) << c.what;
+  }
+}
+
+// The sector's radio as the model writes it: the setup feel by the wing differences
+// (rank 90, the lap type's text on out and in laps) and the tyres' feel by their
+// wear (rank 80, flying laps only).
+TEST_F(QualModel, SectorRadioTextsAndRanks) {
+  CalendarRace& r = race();
+  ASSERT_TRUE(r.Sector.has(2) && r.Sector[2]);
+  SectorParams& ref = *r.Sector[2];
+  ref.FWing = 4;
+  ref.RWing = 4;
+  r.PrimeDegRate = 1;
+  auto& sets = objQual.TyreSet[teamID][1];
+  sets.push_back({0, 1, r.PrimeTyreIndex, 0, 0, r.ID});
+  addRun(1, 1, 0, {lap(LapTypeQualOut, 0, 100), lap(LapTypeQualFlying, 300, 100), lap(LapTypeQualIn, 600, 100)});
+  struct Case {
+    int lapType, fWing, rWing;
+    double wear;  // the set's stored wear
+    std::vector<RadioMessageEntry> messages;
+  };
+  const Case cases[] = {
+      {LapTypeQualFlying, 1, 1, 0, {{"S2: Massive understeer + rear very loose", 90}, {"Tyres feel good", 80}}},
+      {LapTypeQualFlying, 2, 3, 0.5, {{"S2: Understeer + rear sliding", 90}, {"Tyres feel good", 80}}},
+      {LapTypeQualFlying, 4, 4, 0.6, {{"S2: Front feels good + rear is great", 90}, {"Tyres starting to go off", 80}}},
+      {LapTypeQualFlying, 6, 5, 1.5, {{"S2: Oversteer + speed limited by rear", 90}, {"I'm losing time on these tyres", 80}}},
+      {LapTypeQualFlying, 7, 8, 2.5, {{"S2: Lots of oversteer + too slow on straights", 90}, {"These tyres are bad!", 80}}},
+      {LapTypeQualOut, 1, 1, 3, {{"S2:  I'm warming the tyres", 90}}},
+      {LapTypeQualIn, 7, 8, 3, {{"S2:  I'm coming in", 90}}},
+  };
+  for (const Case& c : cases) {
+    const int l = c.lapType == LapTypeQualOut ? 1 : c.lapType == LapTypeQualFlying ? 2 : 3;  // the run's laps
+    auto& sector = objQual.Activity[teamID][1][1].Lap[l].Sector[2];
+    sector.RadioMessage.clear();
+    sets[1].CumulativeDeg = c.wear;
+    SectorTimeParams p;
+    p.LapType = c.lapType;
+    p.FWing = c.fWing;
+    p.RWing = c.rWing;
+    p.TyreSetIndex = 1;
+    p.TeamNum = theSeason.TeamNum;
+    p.DriverNum = 1;
+    p.RaceNum = theSeason.RaceIndex;
+    p.FuelCurr = 5;
+    p.RunIndex = 1;
+    p.LapIndex = l;
+    p.SectorIndex = 2;
+    p.SectorStartTime = -1;  // before any sector: the set's stored wear
+    ASSERT_TRUE(getSectorTime(p));
+    EXPECT_EQ(sector.RadioMessage, c.messages) << "wings " << c.fWing << "/" << c.rWing;
+  }
+}
+
+TEST_F(QualModel, SectorParamsAreLoggedOnOneLine) {
+  SectorTimeParams p;
+  p.LapType = LapTypeQualIn;
+  p.FWing = 3;
+  p.RWing = 7;
+  p.TyreSetIndex = 4;
+  p.TyrePres = 1;
+  p.TeamNum = 6;
+  p.DriverNum = 2;
+  p.DriverAgro = driverAgroHigh;
+  p.RaceNum = 5;
+  p.FuelCurr = 2.5;
+  p.LapIndex = 3;
+  p.SectorIndex = 1;
+  pf::takeCapturedLog();
+  EXPECT_TRUE(printSectorParams(p));
+  EXPECT_NE(pf::takeCapturedLog().find("printSectorParams: Type=1 LapType=3 FWing=3 RWing=7 TyreSetIndex=4 TyrePres=1 "
+                                       "TyreTemp=0 TeamNum=6 DriverNum=2 DriverAgro=3 RaceNum=5 FuelCurr=2.5 "
+                                       "LapIndex=3 SectorIndex=1"),
+            std::string::npos);
 }
 
 }  // namespace

@@ -800,4 +800,100 @@ TEST_F(QualSession, TheTickerPaneFollowsTheCarsLap) {
   EXPECT_EQ(slide(40), row.ExtraPanePeekX);
 }
 
+// The run view as built: the sector pictures of the circuit (hidden), both views'
+// car animators, the status and sector texts and the wing labels with their
+// placeholders until a run fills them.
+TEST_F(QualSession, TheRunViewIsBuiltFromItsOwnBuilders) {
+  open();
+  if (HasFatalFailure()) return;
+  const QualViewRecord& run = objQual.QualRunObj;
+  const std::string circuit =
+      "images/circuits/circuit" + std::to_string(theRaces[theSeason.YearID][theSeason.RaceIndex].ImageIndex);
+  const pf::Ref<pf::DisplayObject>* sectors[] = {&run.TrackSpriteS1, &run.TrackSpriteS2, &run.TrackSpriteS3};
+  for (int k = 1; k <= 3; ++k) {
+    auto* picture = dynamic_cast<pf::ImageObject*>(sectors[k - 1]->get());
+    ASSERT_TRUE(picture) << "sector " << k;
+    EXPECT_EQ(picture->path, circuit + "S" + std::to_string(k) + ".png");
+    EXPECT_FALSE(picture->isVisible);
+    EXPECT_FLOAT_EQ(picture->xScale, 1.2f);
+  }
+  EXPECT_TRUE(objQual.QualSetupObj.carAnim);
+  EXPECT_TRUE(run.carAnim);
+  const std::pair<const pf::Ref<pf::TextObject>*, const char*> texts[] = {
+      {&run.TrackStatusLabel, "Status: XXXXXX"},     {&run.TrackStatusLabelS1, "Sector 1\n0:00:00"},
+      {&run.TrackStatusLabelS2, "Sector 2\n0:00:00"}, {&run.TrackStatusLabelS3, "Sector 3\n0:00:00"},
+      {&run.TrackStatusLabelLap, "Lap\n0:00:00"},     {&run.CarLabelFWing, "FW:XX"},
+      {&run.CarLabelRWing, "RW:XX"}};
+  for (const auto& [text, expected] : texts) {
+    ASSERT_TRUE(text->get()) << expected;
+    EXPECT_EQ(text->get()->text(), expected);
+  }
+  // The sector texts stand left to right under the status text.
+  EXPECT_LT(run.TrackStatusLabelS1->x, run.TrackStatusLabelS2->x);
+  EXPECT_LT(run.TrackStatusLabelS3->x, run.TrackStatusLabelLap->x);
+  EXPECT_GT(run.TrackStatusLabelS1->y, run.TrackStatusLabel->y);
+
+  // Another size names no path: the alert, and no animator.
+  QualViewRecord other;
+  pf::clearAlerts();
+  EXPECT_FALSE(buildSimulatorCarAnimation(*groupQualRun.get(), other, 0, 0, 7));
+  ASSERT_EQ(pf::alertHistory().size(), 1u);
+  EXPECT_EQ(pf::alertHistory()[0].title, "Error");
+  EXPECT_EQ(pf::alertHistory()[0].message, "buildSimulatorCarAnimation: Invalid car animation size");
+  EXPECT_FALSE(other.carAnim);
+  // A circuit without a stored path: the log says so, and no animator.
+  auto& race = theRaces[theSeason.YearID][theSeason.RaceIndex];
+  const int id = race.ID;
+  race.ID = 999;
+  pf::takeCapturedLog();
+  EXPECT_FALSE(buildSimulatorCarAnimation(*groupQualRun.get(), other, 0, 0, carAnimationLarge));
+  EXPECT_NE(pf::takeCapturedLog().find("Error: Could not locate track"), std::string::npos);
+  EXPECT_FALSE(other.carAnim);
+  race.ID = id;
+}
+
+// On a run the strip's new message is put right of the strip and flies in 8 a frame
+// to its place; the position box keeps the figure its builder gave it.
+TEST_F(QualSession, TheRadioFliesInAndThePositionBoxIsLeftAlone) {
+  open();
+  if (HasFatalFailure()) return;
+  frames(101);
+  startPlayerRun(1, 2, advisedQualFuel(2));
+  ASSERT_EQ(objQual.Status, qualStatusRun);
+  TurnPanel& turn = objQual.Turn;
+  pf::TextObject& text = *turn.DisplayTxt.get();
+  const std::string before = turn.CurrMessage;
+  for (int i = 0; i < 400 && turn.CurrMessage == before; ++i) frames(1);
+  ASSERT_NE(turn.CurrMessage, before) << "the strip takes the sector's messages";
+  EXPECT_EQ(text.text(), turn.CurrMessage);
+  EXPECT_GT(text.x, turn.HomeX + 100) << "put right of the strip";
+  const float x = text.x;
+  frames(1);
+  EXPECT_FLOAT_EQ(text.x, x - 8);
+  for (int i = 0; i < 60 && turn.TimerFlyIn != 0; ++i) frames(1);
+  EXPECT_EQ(turn.TimerFlyIn, 0);
+  EXPECT_EQ(text.x, turn.HomeX);
+  EXPECT_EQ(objQual.Position.Num, 22);
+  EXPECT_EQ(objQual.Position.DisplayTxt->text(), "22");
+}
+
+// A run started without fuel stops in its first sector: the driver says so at rank
+// 100, which the strip shows at once, and the lap status reads "STOPPED ON TRACK".
+TEST_F(QualSession, ACarStoppedOnTrackSaysSoFirst) {
+  open();
+  if (HasFatalFailure()) return;
+  frames(101);
+  startPlayerRun(1, 2, 0);
+  ASSERT_EQ(objQual.Status, qualStatusRun);
+  frames(3);
+  const auto& sector = objQual.Activity[theSeason.TeamID][theSeason.DriverNum][1].Lap[1].Sector[1];
+  ASSERT_EQ(sector.Status, sectorStatusFuelEmpty);
+  EXPECT_NE(std::find(sector.RadioMessage.begin(), sector.RadioMessage.end(), RadioMessageEntry{"I'm out of Fuel!", 100}),
+            sector.RadioMessage.end());
+  EXPECT_EQ(objQual.Turn.NewMessage, "I'm out of Fuel!");
+  EXPECT_EQ(objQual.Turn.NewMessageRank, 100);
+  EXPECT_EQ(objQual.QualRunObj.TrackStatusLabel->text(), "STOPPED ON TRACK");
+  EXPECT_EQ(objQual.QualRunObj.TrackStatusLabelS1->text(), "Sector 1\nSTOPPED");
+}
+
 }  // namespace
