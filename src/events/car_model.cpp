@@ -225,6 +225,19 @@ void resetControls(EventRecord& rec) {
   for (DriveControl* c : {&rec.BrakeButton, &rec.LeftTurnButton, &rec.RightTurnButton}) releaseControl(*c);
 }
 
+float bottomControlsTop(const EventRecord& rec) {
+  float top = visibleBottom();
+  for (const pf::DisplayObject* control :
+       {static_cast<const pf::DisplayObject*>(rec.Wheel.Image.get()), static_cast<const pf::DisplayObject*>(rec.BrakeButton.Image.get()),
+        static_cast<const pf::DisplayObject*>(rec.LeftTurnButton.Image.get()),
+        static_cast<const pf::DisplayObject*>(rec.RightTurnButton.Image.get()),
+        static_cast<const pf::DisplayObject*>(rec.PitLimiter.get())})
+    // Upright top edge: the wheel's turn must not move the line.
+    if (control && control->isVisible)
+      top = std::min(top, control->y - control->height * std::fabs(control->yScale) * control->anchorY);
+  return top;
+}
+
 void clearContactTint(EventRecord& rec) {
   // The world is paused at the end of a run, so a contact still going on then never
   // reports its end: whatever it tinted red is made white here instead.

@@ -81,6 +81,9 @@ void addCarBody(EventRecord& rec, int type, DrivingCar& car, bool forceDriven);
 void resetControls(EventRecord& rec);
 void showDriveMode(EventRecord& rec, int mode);
 void clearSkidMarks(EventRecord& rec);
+// The top of the highest driving control showing at the screen's bottom (the
+// wheel or the turn buttons, the pedal, the limiter button).
+float bottomControlsTop(const EventRecord& rec);
 // Every car and everything a car can touch back to white, at the end of a run.
 void clearContactTint(EventRecord& rec);
 bool processCars(EventRecord& rec, int type);

@@ -2,6 +2,7 @@
 // static body; and the step after every car move that keeps the car on the
 // screen (bounds), moves the camera (the track group under the fixed controls)
 // and sees the finish.
+#include <algorithm>
 #include <cmath>
 
 #include "events/driving_parts.h"
@@ -18,7 +19,6 @@ float visibleBottom() { return virtualZeroY + virtualHeight; }
 namespace {
 
 constexpr float kTileW = 360, kTileH = 320;
-constexpr float kHalfCar = 36;
 constexpr float kFinishWidth = 6;
 
 // The layouts give their start, finish and the test drive's slalom end for a
@@ -27,6 +27,12 @@ constexpr float kFinishWidth = 6;
 // move down with them: the car starts on the road (not in the hairpin's wall)
 // and drives the same stretch, stage by stage, on every screen.
 float trackLift() { return visibleBottom() - 480; }
+
+// The lowest point of the car on the screen, turned as it is.
+float screenBottomOf(const pf::DisplayObject& car) {
+  const pf::Box b = car.contentBounds();
+  return b.y + b.h;
+}
 
 }  // namespace
 
@@ -120,6 +126,7 @@ void showTrack(EventRecord& rec, int type, bool night) {
     s->x = virtualZeroX + L.carXStart;
     s->y = L.startY + trackLift();
     s->rotation = L.startHeading;
+    rec.CarFloor = screenBottomOf(*s);
   }
   if (auto* wheel = rec.Wheel.Image.get()) wheel->rotation = L.startHeading;
 }
@@ -150,8 +157,12 @@ void trackStep(EventRecord& rec, int type) {
                line && car->x > line->x - line->strokeWidth / 2 && car->y > line->y) {
       rec.atFinishLine = true;
     }
-  } else if (car->y > B + kHalfCar) {
-    car->y = B;
+  } else if (const float below = screenBottomOf(*car) - rec.CarFloor; below > 0) {
+    // Driven (or spun round and driven) back down: held where the player still
+    // sees all of it, clear of the controls at the bottom, as at a wall.
+    car->y -= below;
+    const pf::Point v = rec.Cars[0].Body.linearVelocity();
+    if (v.y > 0) rec.Cars[0].Body.setLinearVelocity(v.x, 0);
   } else if (type == eventTypeDriverTest && rec.EventStage == 4 &&
              car->y < trackLift() - (rec.BgHeight - rec.DriverTestIntroEnd)) {
     pf::physics().pause();
@@ -188,6 +199,9 @@ void trackStep(EventRecord& rec, int type) {
       }
     }
   }
+  // The floor follows the car up from its start to the line clear of the controls.
+  if (type != eventTypeHairpin)
+    rec.CarFloor = std::max(bottomControlsTop(rec), std::min(rec.CarFloor, screenBottomOf(*car)));
 }
 
 }  // namespace kv

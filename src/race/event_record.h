@@ -170,6 +170,9 @@ struct EventRecord {
   int Lives = 5;
   bool FirstTime = true;
   float OldX = 0, OldY = 0;
+  // The lowest the car's bottom edge may stand on the screen: where it started, then,
+  // once it has driven clear of the bottom controls, the line above them.
+  float CarFloor = 0;
   int Speed = 0, FinishingSpeed = 0;
   bool SpeedLimited = false;
   int Variant = 1;        // the chicane number of the layout built

@@ -3,11 +3,13 @@
 // the finish), so the scripted player drives the same road, stage by stage, as
 // on a 2:3 screen, and the camera follows him the same way.
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "events_fixture.h"
 #include "platform/physics.h"
 #include "race/scripted_driver.h"
+#include "shell/dictionary.h"
 #include "shell/load_app.h"
 
 namespace {
@@ -150,6 +152,63 @@ TEST_F(TestDriveScreens, ATallPhoneDrivesTheSameRoadAsTheContentScreen) {
     }
     EXPECT_GT(tall.camera.back(), tall.cameraCap - oneFrame) << "up to the track's top";
     EXPECT_LE(tall.camera.back(), tall.cameraCap);
+  }
+}
+
+// A turn button held through the first bend spins the car round; let go facing
+// back, it drives down the straight to the bottom of the track. Wherever it goes the
+// player sees all of it, above the controls at the bottom of the screen.
+TEST_F(TestDriveScreens, ASpunCarStaysWholeOnTheScreenAboveTheControls) {
+  struct Shape {
+    const char* name;
+    int pixelWidth, pixelHeight;
+    float topInset, bottomInset;
+  };
+  for (const Shape& shape : {Shape{"2x3", 640, 960, 0, 0}, Shape{"9x16", 1080, 1920, 0, 0},
+                             Shape{"9x19.5", 1080, 2340, 44, 34}, Shape{"3x4", 1536, 2048, 0, 0}}) {
+    SCOPED_TRACE(shape.name);
+    const kv::ScreenMetrics m = kv::screenMetricsFor(shape.pixelWidth, shape.pixelHeight);
+    kv::virtualZeroX = m.zeroX, kv::virtualZeroY = m.zeroY, kv::virtualWidth = m.width, kv::virtualHeight = m.height;
+    kv::virtualTopInset = shape.topInset, kv::virtualBottomInset = shape.bottomInset;
+    pf::setMultitouch(true);
+    ASSERT_TRUE(kv::showDriverTest(kv::theTeamsByNum[kv::yearIDDefault][3].ID));
+    kv::EventRecord& rec = drive();
+    for (int stage = 1; stage <= 3; ++stage) releaseOK();
+    kv::ScriptedDriver driver;
+    Drive d;
+    driveStage(driver, d);
+    ASSERT_EQ(rec.EventStage, 5);
+    if (textOf(rec.ModeButtonLabel) != kv::getText("Event:12")) {
+      ASSERT_TRUE(pf::tapOn("DriveModeButton")) << "to the turn buttons";
+    }
+    releaseOK();
+    ASSERT_EQ(rec.EventStage, 6);
+
+    const pf::Box left = rec.LeftTurnButton.Image->contentBounds();
+    pf::injectTouch(pf::TouchPhase::Began, left.x + left.w / 2, left.y + left.h / 2, 5);
+    // Let go once the wheel has come round to face back down the track.
+    auto target = [&] { return std::fmod(std::fmod(double(rec.Wheel.Image->rotation), 360.0) + 360.0, 360.0); };
+    int frames = 0;
+    for (; frames < 600 && !(frames > 40 && target() > 175 && target() < 185); ++frames) kv::runFrame();
+    pf::injectTouch(pf::TouchPhase::Ended, left.x + left.w / 2, left.y + left.h / 2, 5);
+    ASSERT_LT(frames, 600) << "the wheel came round";
+    const auto* car = rec.Cars[0].Sprite.get();
+
+    float controlsTop = kv::virtualZeroY + kv::virtualHeight;
+    for (const auto* control : {static_cast<const pf::DisplayObject*>(rec.LeftTurnButton.Image.get()),
+                                static_cast<const pf::DisplayObject*>(rec.RightTurnButton.Image.get()),
+                                static_cast<const pf::DisplayObject*>(rec.BrakeButton.Image.get())})
+      controlsTop = std::min(controlsTop, control->contentBounds().y);
+    float lowest = -1e9f;
+    for (int f = 0; f < 1000 && rec.EventStage == 6; ++f) {
+      kv::runFrame();
+      const pf::Box b = car->contentBounds();
+      lowest = std::max(lowest, b.y + b.h);
+      ASSERT_LE(b.y + b.h, controlsTop + 0.01f) << "frame " << f << ": the car under the controls";
+      ASSERT_GE(b.y, kv::virtualZeroY) << "frame " << f << ": the car above the screen";
+    }
+    EXPECT_GT(lowest, controlsTop - 2) << "it drove all the way down";
+    kv::destroyDriverTest();
   }
 }
 
