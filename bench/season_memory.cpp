@@ -7,6 +7,7 @@
 
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
+#include <malloc.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -40,6 +41,14 @@ double residentMegabytes() {
   return static_cast<double>(resident) * static_cast<double>(::sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
 }
 
+// What the game holds on the heap, apart from what the allocator keeps back after
+// a free: a growth here is the game's data, a growth of the resident memory alone
+// is the allocator's.
+double heapInUseMegabytes() {
+  const struct mallinfo2 info = ::mallinfo2();
+  return static_cast<double>(info.uordblks + info.hblkhd) / (1024.0 * 1024.0);
+}
+
 double peakMegabytes() {
   rusage usage{};
   ::getrusage(RUSAGE_SELF, &usage);
@@ -65,7 +74,7 @@ void BM_TwentyRacesDrawn(benchmark::State& state) {
   constexpr int kRaces = 20;
   pf::SoftwareCanvas canvas(640, 960, true);
   pf::setScreenRenderer(&canvas.renderer());
-  double atRace2 = 0, atRace20 = 0;
+  double atRace2 = 0, atRace20 = 0, heapAtRace2 = 0, heapAtRace20 = 0;
   long long drawn = 0;
   for (auto _ : state) {
     pf::rng().seed64(42);
@@ -83,8 +92,14 @@ void BM_TwentyRacesDrawn(benchmark::State& state) {
       if (!kv::loadNextRace()) break;
       if (!kv::runShownRace(player, 500000, drawEvery30th).reachedResults || !kv::leaveResults()) break;
       ++races;
-      if (races == 2) atRace2 = residentMegabytes();
-      if (races == kRaces) atRace20 = residentMegabytes();
+      if (races == 2) {
+        atRace2 = residentMegabytes();
+        heapAtRace2 = heapInUseMegabytes();
+      }
+      if (races == kRaces) {
+        atRace20 = residentMegabytes();
+        heapAtRace20 = heapInUseMegabytes();
+      }
     }
     if (races < kRaces) state.SkipWithError("the season stopped early");
   }
@@ -94,6 +109,9 @@ void BM_TwentyRacesDrawn(benchmark::State& state) {
   state.counters["rss_race20_MB"] = atRace20;
   state.counters["growth_pct"] = atRace2 > 0 ? (atRace20 - atRace2) / atRace2 * 100.0 : 0;
   state.counters["peak_MB"] = peakMegabytes();
+  state.counters["heap_race2_MB"] = heapAtRace2;
+  state.counters["heap_race20_MB"] = heapAtRace20;
+  state.counters["heap_growth_pct"] = heapAtRace2 > 0 ? (heapAtRace20 - heapAtRace2) / heapAtRace2 * 100.0 : 0;
 }
 
 }  // namespace

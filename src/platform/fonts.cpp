@@ -191,14 +191,18 @@ const std::vector<FontFile>& chainFor(const std::string& name) {
   return s.chains.emplace(name, std::move(chain)).first->second;
 }
 
+// Makes room for one more face. A burst of sizes may leave more faces open than
+// the budget (none of them could close while in flight); they close here once
+// they are no longer, or every such burst would raise the number for good.
 void closeLeastUsedFace() {
   auto& s = state();
-  if (s.faces.size() < kMaxOpenFaces) return;
-  auto oldest = std::min_element(s.faces.begin(), s.faces.end(),
-                                 [](const auto& a, const auto& b) { return a.second.lastUse < b.second.lastUse; });
-  if (oldest->second.lastUse + kFaceUsesInFlight > s.faceUses) return;
-  if (oldest->second.font) TTF_CloseFont(oldest->second.font);
-  s.faces.erase(oldest);
+  while (s.faces.size() >= kMaxOpenFaces) {
+    auto oldest = std::min_element(s.faces.begin(), s.faces.end(),
+                                   [](const auto& a, const auto& b) { return a.second.lastUse < b.second.lastUse; });
+    if (oldest->second.lastUse + kFaceUsesInFlight > s.faceUses) return;
+    if (oldest->second.font) TTF_CloseFont(oldest->second.font);
+    s.faces.erase(oldest);
+  }
 }
 
 // A face is opened for every pixel size a text is measured or drawn at. Read through
@@ -433,6 +437,8 @@ void shutdownFonts() {
 }
 
 bool fontsReady() { return state().ready; }
+
+size_t openFaceCount() { return state().faces.size(); }
 
 FontFile resolveFontName(const std::string& name) {
   const auto& chain = chainFor(name);

@@ -29,6 +29,8 @@ bool initFonts();
 // Closes every face, hands fontconfig back (FcFini) and puts the estimate measurer back.
 void shutdownFonts();
 bool fontsReady();
+// Faces open now, one per file and pixel size (each holds its own glyph cache).
+size_t openFaceCount();
 
 // The face file fontconfig chose for a game font name (face index for .ttc files).
 struct FontFile {

@@ -205,6 +205,19 @@ TEST_F(TextTest, UnknownFontFallsBackAndLogsOnce) {
   EXPECT_EQ(logged.find("NoSuchFont-Heavy", first + 1), std::string::npos);
 }
 
+// A text zooming through many sizes opens a face per size, more than the 24 kept
+// while they are all in use; once the zoom is over the number falls back to 24.
+TEST_F(TextTest, OpenFacesFallBackToTheirBudgetAfterABurstOfSizes) {
+  for (int px = 100; px < 140; ++px) pf::lineSkipPixels(kFont, px);
+  EXPECT_GT(pf::openFaceCount(), 24u);
+  for (int i = 0; i < 100; ++i) pf::lineSkipPixels(kFont, 139);
+  for (int px = 200; px < 240; px += 8) {
+    pf::lineSkipPixels(kFont, px);
+    for (int i = 0; i < 100; ++i) pf::lineSkipPixels(kFont, px);
+  }
+  EXPECT_LE(pf::openFaceCount(), 24u);
+}
+
 TEST_F(TextTest, FontTableFromTheResourcesNamesTheFaces) {
   std::string res = useResourceFolder();
   pf::writeFile(res + "/fonts.json",
