@@ -875,6 +875,12 @@ TEST_F(QualSession, TheRadioFliesInAndThePositionBoxIsLeftAlone) {
   EXPECT_EQ(text.x, turn.HomeX);
   EXPECT_EQ(objQual.Position.Num, 22);
   EXPECT_EQ(objQual.Position.DisplayTxt->text(), "22");
+  // The circuit's picture of the sector being driven is the one shown.
+  const CurrentLap at = getCurrentLap(theSeason.TeamID, theSeason.DriverNum, false);
+  ASSERT_TRUE(at.found);
+  const QualViewRecord& view = objQual.QualRunObj;
+  const pf::Ref<pf::DisplayObject>* pictures[] = {&view.TrackSpriteS1, &view.TrackSpriteS2, &view.TrackSpriteS3};
+  for (int k = 1; k <= 3; ++k) EXPECT_EQ(pictures[k - 1]->get()->isVisible, k == at.info.SectorIndex) << k;
 }
 
 // A run started without fuel stops in its first sector: the driver says so at rank
