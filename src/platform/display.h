@@ -368,6 +368,10 @@ Ref<Group> stageRef();
 struct ContentArea {
   float width = 320, height = 480;
   Box visible{0, 0, 320, 480};  // may extend beyond the content area (letterbox)
+  // The area the game lays its screens out in, when it says so. Nothing is drawn
+  // outside it: a window given another shape after start shows bars around the
+  // screens rather than whatever lies past their edges.
+  std::optional<Box> laidOut;
 };
 ContentArea& contentArea();
 

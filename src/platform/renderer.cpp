@@ -826,10 +826,17 @@ struct Renderer::Impl {
     return h.value;
   }
 
+  // Everything is drawn within the area the screens are laid out in (when one is set).
+  ClipRect stageClip() const {
+    ClipRect c;
+    if (const auto& area = contentArea().laidOut) clipWithin(*area, box.contentToPixels(), ClipRect{}, c);
+    return c;
+  }
+
   void planFrame() {
     placed.clear();
     items.clear();
-    place(stage(), box.contentToPixels(), 1.0f, ClipRect{});
+    place(stage(), box.contentToPixels(), 1.0f, stageClip());
     for (const Placed& p : placed) items.push_back({p.obj, stateOf(p), {}});
     lastPlan = tracker.plan(items, outputState(), [this](size_t i) { return boundsOf(placed[i]); });
     useClip({});
@@ -1037,7 +1044,9 @@ void Renderer::drawWholeStage() {
   SDL_SetRenderDrawBlendMode(sdl, SDL_BLENDMODE_NONE);
   SDL_SetRenderDrawColor(sdl, 0, 0, 0, 255);
   SDL_RenderClear(sdl);
+  impl_->useClip(impl_->stageClip());
   impl_->draw(stage(), impl_->box.contentToPixels(), 1.0f);
+  impl_->useClip({});
 }
 
 void Renderer::drawObject(const DisplayObject& obj, const Affine& toPixels) {

@@ -40,6 +40,7 @@ void resetGameState() {
   virtualWidth = 320;
   virtualHeight = 480;
   virtualTopInset = virtualLeftInset = virtualBottomInset = virtualRightInset = 0;
+  pf::contentArea().laidOut.reset();
   loggedIntoGN = false;
   gameNetwork.clear();
   RevStartGlobal = false;

@@ -33,6 +33,8 @@ void applyScreenMetrics() {
   virtualZeroY = m.zeroY;
   virtualWidth = m.width;
   virtualHeight = m.height;
+  // The screens are laid out for this shape; a window resized later keeps them so.
+  pf::contentArea().laidOut = pf::Box{m.zeroX, m.zeroY, m.width, m.height};
   const pf::Insets insets = pf::safeAreaInsets();
   virtualTopInset = insets.top;
   virtualLeftInset = insets.left;
