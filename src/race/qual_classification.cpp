@@ -91,6 +91,16 @@ void moveSprite(QualStandingEntry& e, int teamID, const CurrentLap& at) {
   e.Animating = started;
 }
 
+// The pane's own compound icon, 12 by 12 at its right end: the one picture in the
+// pane's group (the row's tyre-history icons belong to the race's view).
+pf::SpriteObject* paneTyreIcon(const TickerRow& row) {
+  auto* pane = row.ExtraPaneGroup.get();
+  if (!pane) return nullptr;
+  for (const auto& child : pane->children())
+    if (child->kind() == pf::DisplayObject::Kind::Sprite) return static_cast<pf::SpriteObject*>(child.get());
+  return nullptr;
+}
+
 void fillExtraPane(TickerRow& row, QualStandingEntry& e, int teamID, const CurrentLap& at) {
   int state = -1;
   std::string l1 = "-", l2 = "-", mid;
@@ -121,12 +131,9 @@ void fillExtraPane(TickerRow& row, QualStandingEntry& e, int teamID, const Curre
   if (state != row.ExtraPaneStatus) {
     row.ExtraPaneStatus = state;
     row.ExtraPaneChangeTime = pf::clock().unixSeconds();
-    if (state > 0 && !row.TyreSpriteArray.empty()) {
+    if (state > 0) {
       const TyreSetRecord* set = findTyreSet(objQual, teamID, e.DriverNum, at.tyreSetIndex);
-      if (auto* icon = row.TyreSpriteArray[1].get(); icon && set) {
-        icon->setSequence(std::to_string(set->TyreTypeIndex));
-        icon->width = icon->height = 12;
-      }
+      if (auto* icon = paneTyreIcon(row); icon && set) icon->setSequence(std::to_string(set->TyreTypeIndex));
     }
   }
 }

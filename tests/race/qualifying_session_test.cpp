@@ -728,7 +728,7 @@ TEST_F(QualSession, TheTickerPaneFollowsTheCarsLap) {
   runs.clear();
   QualRunRecord run;
   run.Stage = 1;
-  run.TyreSetIndex = 1;
+  run.TyreSetIndex = 8;  // the first intermediate set
   run.RunStart = 1000;
   for (auto l : {lap(LapTypeQualOut, 1000), lap(LapTypeQualFlying, 1300), lap(LapTypeQualIn, 1600)}) run.Lap.push_back(l);
   runs.push_back(run);
@@ -783,6 +783,13 @@ TEST_F(QualSession, TheTickerPaneFollowsTheCarsLap) {
   EXPECT_EQ(slide(60), row.ExtraPaneRetractedX) << "no state: hidden behind the plate";
   objQual.Time.Value = 1100;
   updateQualStandings();
+  // The pane's own icon shows the compound of the run's set.
+  const pf::SpriteObject* icon = nullptr;
+  for (const auto& child : row.ExtraPaneGroup->children())
+    if (child->kind() == pf::DisplayObject::Kind::Sprite) icon = static_cast<const pf::SpriteObject*>(child.get());
+  ASSERT_TRUE(icon);
+  ASSERT_EQ(objQual.TyreSet[teamID][1][8].TyreTypeIndex, tyreTypeInter);
+  EXPECT_EQ(icon->sequence(), std::to_string(tyreTypeInter));
   EXPECT_EQ(slide(20), row.ExtraPaneRetractedX + 20) << "one a frame";
   EXPECT_EQ(slide(40), row.ExtraPaneExtendedX);
   // The change time is in whole seconds of the wall clock.
