@@ -160,7 +160,8 @@ void buildDriveControls(EventRecord& rec, int type) {
   const float L = virtualZeroX, R = virtualZeroX + virtualWidth, B = visibleBottom() - virtualBottomInset;
   rec.Wheel.Image = controlImage(g, "images/steering.png", "DriveWheelPicture", R - 85, B - 62, kWheelW, kWheelH);
   rec.Wheel.Image->isVisible = false;
-  const float areaH = 120;
+  // Above the bottom inset, which is the system's: 120 high less that inset.
+  const float areaH = 120 - virtualBottomInset;
   rec.Wheel.TouchArea = pf::newRect(g, R - 190, B - areaH, 190, areaH);
   rec.Wheel.TouchArea->name = "DriveWheel";
   rec.Wheel.TouchArea->alpha = 0;

@@ -125,10 +125,11 @@ void buildIntroPanel(EventRecord& rec, int type, bool circuit18) {
   rec.ExplanationTxt = eventText(g, explanation, cx, top + 38, 12, false, w * 0.85f);
   if (thePlayer.Language == "jp") rec.ExplanationTxt->align = pf::TextAlign::Left;
   // Room for the text: the countdown (or the test drive's button) takes the bottom.
-  const float countTop = cy + (type == eventTypePitLimiter ? 50.0f : 20.0f);
+  const float countTop = cy + 20 + (type == eventTypePitLimiter ? 50.0f : 0.0f);
   fitHeight(*rec.ExplanationTxt, (type == eventTypeDriverTest ? top + h - kButtonBarHeight - 6 : countTop - 4) - (top + 38));
   rec.CountEmbTxt = eventText(g, "5", cx, countTop, 40, true);
   rec.CountEmbTxt->fill = {0, 110, 30, 255};  // dark enough to read on the light panel
+  rec.CountEmbTxt->embossed = true;
 }
 
 void buildDriving(EventRecord& rec, const DrivingSetup& setup) {

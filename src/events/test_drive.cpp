@@ -4,6 +4,7 @@
 // objDriverTest, with its own step: no countdown, clock, lives or grade.
 #include "events/driving_parts.h"
 #include "menu/menu_services.h"
+#include "platform/widgets_button.h"
 #include "platform/log.h"
 #include "race/widget_access.h"
 #include "shell/constants.h"
@@ -19,6 +20,8 @@ namespace {
 // diagonal rows across the straight.
 constexpr float kCones[10][2] = {{95, 390},  {115, 410}, {135, 430}, {205, 690},  {185, 710},
                                  {165, 730}, {95, 990},  {115, 1010}, {135, 1030}, {155, 1050}};
+
+constexpr pf::Color kFillerIdle{170, 170, 170, 255}, kFillerLit{20, 100, 220, 255};
 
 void designEvent(const char* id) { makeAnalyticsCall("design", {{"event_id", id}}); }
 
@@ -73,7 +76,16 @@ void buildDriverTestStageButton(EventRecord& rec) {
   rec.DriveOK = makeEventButton(rec.IntroGroup.get(), "DriverTestOK", b.x, b.y + b.h - kButtonBarHeight, b.w,
                                 kButtonBarHeight, "OK", [] { releaseStageButton(); });
   rec.ButtonOKFiller = pf::newRect(rec.IntroGroup.get(), b.x, b.y + b.h - kButtonBarHeight - 1, b.w, 1);
-  rec.ButtonOKFiller->setFillColor(170, 170, 170);
+  rec.ButtonOKFiller->setFillColor(kFillerIdle.r, kFillerIdle.g, kFillerIdle.b);
+  // The strip lights with the bar while the finger is down on it.
+  if (auto* bar = dynamic_cast<pf::Button*>(rec.DriveOK.Button.get()))
+    bar->onEvent = [](const pf::ButtonEvent& e) {
+      EventRecord* r = drivingEventOf(eventTypeDriverTest);
+      if (!r) return;
+      const bool lit = (e.phase == pf::TouchPhase::Began || e.phase == pf::TouchPhase::Moved) && e.inside;
+      const pf::Color c = lit ? kFillerLit : kFillerIdle;
+      setFillOf(r->ButtonOKFiller, c.r, c.g, c.b);
+    };
 }
 
 void showDriverTestStage(EventRecord& rec) {

@@ -327,6 +327,9 @@ class TextObject : public DisplayObject {
   void setText(const std::string& t);
   std::string font;       // platform font name, e.g. "CenturyGothic-Bold"
   float size = 12;        // points (content units)
+  // Raised figures: drawn over a light copy one unit below right and a dark one
+  // one unit above left.
+  bool embossed = false;
   TextAlign align = TextAlign::Left;
   // Box width for wrapped text (0: one line as wide as the text) and height (0: fit).
   float boxWidth = 0, boxHeight = 0;

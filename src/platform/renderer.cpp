@@ -42,6 +42,9 @@ Letterbox computeLetterbox(int pixelWidth, int pixelHeight, float contentWidth, 
 
 namespace {
 
+// How far an embossed text's light and dark edges stand out from it, in content units.
+constexpr float kEmbossOffset = 1.0f;
+
 bool isAbsolute(const std::string& p) { return !p.empty() && p.front() == '/'; }
 
 std::string withSuffix(const std::string& name, const std::string& suffix) {
@@ -601,7 +604,17 @@ struct Renderer::Impl {
   }
 
   void drawText(const TextObject& o, const Affine& m, float alpha) {
-    for (const PlacedLine& line : placeText(o, m))
+    const std::vector<PlacedLine> placed = placeText(o, m);
+    if (o.embossed) {
+      const Color light{255, 255, 255, static_cast<uint8_t>(o.fill.a * 4 / 5)}, dark{0, 0, 0, static_cast<uint8_t>(o.fill.a / 2)};
+      for (const auto& [offset, ink] : {std::pair{kEmbossOffset, light}, std::pair{-kEmbossOffset, dark}})
+        for (const PlacedLine& line : placed) {
+          if (line.tex->coloured) continue;
+          const Box b{line.box.x + offset, line.box.y + offset, line.box.w, line.box.h};
+          drawTexture(line.tex->tex, SDL_Rect{0, 0, line.tex->w, line.tex->h}, b, m, ink, alpha);
+        }
+    }
+    for (const PlacedLine& line : placed)
       drawTexture(line.tex->tex, SDL_Rect{0, 0, line.tex->w, line.tex->h}, line.box, m,
                   line.tex->coloured ? Color{255, 255, 255, o.fill.a} : o.fill, alpha);
   }
@@ -752,7 +765,7 @@ struct Renderer::Impl {
       }
       case DisplayObject::Kind::Text: {
         const auto& t = static_cast<const TextObject&>(o);
-        h << t.text() << t.font << t.size << t.align << t.boxWidth << t.boxHeight;
+        h << t.text() << t.font << t.size << t.align << t.boxWidth << t.boxHeight << t.embossed;
         break;
       }
     }
@@ -785,8 +798,11 @@ struct Renderer::Impl {
       }
     };
     if (o.kind() == DisplayObject::Kind::Text) {
-      for (const PlacedLine& line : placeText(static_cast<const TextObject&>(o), p.m))
-        textureExtent(line.box, p.m, minX, minY, maxX, maxY);
+      const auto& t = static_cast<const TextObject&>(o);
+      const float emboss = t.embossed ? kEmbossOffset : 0;
+      for (const PlacedLine& line : placeText(t, p.m))
+        for (float d : {-emboss, emboss})
+          textureExtent(Box{line.box.x + d, line.box.y + d, line.box.w, line.box.h}, p.m, minX, minY, maxX, maxY);
     } else {
       Box r = o.localBounds();
       around(r);

@@ -155,6 +155,27 @@ TEST_F(TestDriveScreens, ATallPhoneDrivesTheSameRoadAsTheContentScreen) {
   }
 }
 
+// The OK bar's top strip lights with the bar while the finger is on it, and goes
+// back when the touch is cancelled or ends; only the end moves the drive on.
+TEST_F(TestDriveScreens, TheOKBarsTopStripLightsWithTheBar) {
+  ASSERT_TRUE(kv::showDriverTest(kv::theTeamsByNum[kv::yearIDDefault][3].ID));
+  kv::EventRecord& rec = drive();
+  const pf::Color idle = rec.ButtonOKFiller->fill;
+  const pf::Box bar = rec.DriveOK.Button->contentBounds();
+  const float x = bar.x + bar.w / 2, y = bar.y + bar.h / 2;
+  pf::injectTouch(pf::TouchPhase::Began, x, y, 2);
+  EXPECT_NE(rec.ButtonOKFiller->fill, idle) << "lit at the start of the touch";
+  pf::injectTouch(pf::TouchPhase::Cancelled, x, y, 2);
+  EXPECT_EQ(rec.ButtonOKFiller->fill, idle) << "back when cancelled";
+  EXPECT_EQ(rec.EventStage, 1);
+  pf::injectTouch(pf::TouchPhase::Began, x, y, 2);
+  EXPECT_NE(rec.ButtonOKFiller->fill, idle);
+  pf::injectTouch(pf::TouchPhase::Ended, x, y, 2);
+  EXPECT_EQ(rec.ButtonOKFiller->fill, idle) << "back when it ends";
+  EXPECT_EQ(rec.EventStage, 2);
+  kv::destroyDriverTest();
+}
+
 // A turn button held through the first bend spins the car round; let go facing
 // back, it drives down the straight to the bottom of the track. Wherever it goes the
 // player sees all of it, above the controls at the bottom of the screen.

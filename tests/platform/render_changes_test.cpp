@@ -2,6 +2,7 @@
 // gives: a busy scene changed at random frame after frame (moves, turns, fades,
 // texts, frames, clips, reordering, removal and insertion, hiding) is drawn both
 // ways and compared each frame; and a frame where nothing changed draws nothing.
+#include <functional>
 #include <gtest/gtest.h>
 
 #include "platform/random.h"
@@ -225,6 +226,36 @@ TEST_F(ChangesTest, AChangeBelowTheKeptLayerMakesItAnewAndAChangedOutputDrawsWho
   two.whole().clearCaches();
   ASSERT_EQ(two.drawAndCompare(), "");
   EXPECT_TRUE(two.changes().lastFrame().full);
+}
+
+// Pixels of a drawn picture for which `test` holds, by their colour.
+int countPixels(SDL_Surface* s, const std::function<bool(Uint8, Uint8, Uint8)>& test) {
+  int n = 0;
+  SDL_LockSurface(s);
+  for (int y = 0; y < s->h; ++y)
+    for (int x = 0; x < s->w; ++x) {
+      Uint8 r, g, b;
+      SDL_GetRGB(*reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch + x * 4), s->format, &r, &g, &b);
+      n += test(r, g, b);
+    }
+  SDL_UnlockSurface(s);
+  return n;
+}
+
+TEST_F(ChangesTest, AnEmbossedTextShowsALightAndADarkEdgeAndTheChangeIsDrawn) {
+  pf::newRect(nullptr, 0, 0, 320, 480)->setFillColor(128, 128, 128);
+  auto figure = pf::newText(nullptr, "5", 100, 100, "CenturyGothic-Bold", 60);
+  figure->setFillColor(0, 110, 30);
+  TwoWays two(320, 480);
+  auto light = [](Uint8 r, Uint8 g, Uint8 b) { return r > 200 && g > 200 && b > 200; };
+  auto dark = [](Uint8 r, Uint8 g, Uint8 b) { return r < 90 && g < 90 && b < 90; };
+  ASSERT_EQ(two.drawAndCompare(), "");
+  EXPECT_EQ(countPixels(two.changesCanvas->surface(), light), 0);
+  EXPECT_EQ(countPixels(two.changesCanvas->surface(), dark), 0);
+  figure->embossed = true;
+  ASSERT_EQ(two.drawAndCompare(), "") << "the kept picture takes the change, edges and all";
+  EXPECT_GT(countPixels(two.changesCanvas->surface(), light), 20);
+  EXPECT_GT(countPixels(two.changesCanvas->surface(), dark), 20);
 }
 
 TEST(DamageRegion, GrowsIntoOneBoxPastItsLimitAndIgnoresEmptyOrContainedBoxes) {
