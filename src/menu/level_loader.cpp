@@ -4,7 +4,9 @@
 #include "menu/menu_parts.h"
 #include "events/event_services.h"
 #include "menu/menu_services.h"
+#include "platform/audio.h"
 #include "platform/log.h"
+#include "shell/career_records.h"
 #include "race/qualifying.h"
 #include "race/race_setup.h"
 #include "shell/constants.h"
@@ -18,16 +20,23 @@ namespace {
 void hideLoaderOverlay() {
   if (auto* g = loaderGroup.get()) g->isVisible = false;
 }
+// A screen that could not be set up (the player has been told why): back where
+// the hand-over came from, its music given back.
+void backToSeasonMenu() {
+  myGameStatus = gameStatusMainMenu;
+  pf::setVolume(sndChannelBgMusic, thePlayer.MusicVolume / 100.0);
+  showMainMenu();
+}
 }  // namespace
 
 bool levelLoader() {
   hideMainMenu();
   if (levelLoaderDest == levelLoaderTypeRace) {
     pf::log("###### levelLoader() RACE ######");
-    showRace(theSeason.RaceIndex);
+    if (!showRace(theSeason.RaceIndex)) backToSeasonMenu();
   } else if (levelLoaderDest == levelLoaderTypeQual) {
     pf::log("###### levelLoader() QUAL ######");
-    showQual(theSeason.RaceIndex);
+    if (!showQual(theSeason.RaceIndex)) backToSeasonMenu();
   }
   hideLoaderOverlay();
   return true;

@@ -4,6 +4,7 @@
 // while one is in flight (a second tap within the 100 ms) are ignored, and a
 // hand-over whose screen is left before its timer runs (the back key, the Menu
 // button) is called off, so the loader never builds a race over a changed season.
+#include "database/db_access.h"
 #include "menu/main_menu.h"
 #include "menu/menu_parts.h"
 #include "menu/menu_services.h"
@@ -77,7 +78,8 @@ void requestRaceStart() {
   }
   QualStatusRecord status;
   const int stage = getQualStatusDB(&status);
-  if (stage == 6) doLevelLoad(levelLoaderTypeRace);
+  if (stage == qualStageUnread) tellReadFailed();
+  else if (stage == 6) doLevelLoad(levelLoaderTypeRace);
   else if (stage == 0)
     showMenuDialog(menuDialogTypeQual, "Do you want to qualify, or skip and go straight to the race?", 0);
   else

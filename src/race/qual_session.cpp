@@ -2,6 +2,8 @@
 // session (or a new one with every other car's plans) is loaded, and the screen is
 // reset to the start of Q1 with the stored clock, so the stages already driven are
 // replayed frame by frame.
+#include "caranim/car_animator.h"
+#include "platform/audio.h"
 #include "platform/log.h"
 #include "race/flags.h"
 #include "race/qualifying.h"
@@ -47,7 +49,21 @@ bool showQual(int raceIndex) {
     buildQualSimulator(thePlayer.Team, raceIndex);
   }
   QualSimulatorRecord& q = objQual;
-  loadQual(q);
+  if (!loadQual(q)) {
+    // The session could not be read (the player has been told): no screen runs on
+    // a session that is not stored, so the one just built goes with it.
+    for (auto* view : {&q.QualSetupObj, &q.QualRunObj})
+      if (view->carAnim) view->carAnim->cancelMovers();
+    pf::stop(sndChannelSfxBg);
+    q.RaceBgGroup.remove();
+    groupQual.remove();
+    groupQualSetup.remove();
+    groupQualRun.remove();
+    resetQualRecord();
+    currEventType = 0;
+    myGameStatus = gameStatusMainMenu;
+    return false;
+  }
   q.Stage = 1;
   q.PendingElimination = 0;
   q.QualComplete = false;

@@ -67,12 +67,15 @@ void seedPlannedRuns(QualSimulatorRecord& q, int raceID) {
   }
 }
 
-void loadStoredRuns(QualSimulatorRecord& q) {
-  const auto runs = selectRows(
+// False when the runs or a run's laps could not be read: a session rebuilt from
+// part of them would drive on and write its result from what it lacks.
+bool loadStoredRuns(QualSimulatorRecord& q) {
+  const ReadResult runs = readRows(
       "SELECT QualRunID, TeamID, DriverNum, Stage, RunStart, LapsFlying, FuelTotal, RWing, FWing, TyrePres, "
       "TyreSetIndex FROM ovQualRun WHERE QualID = ? ORDER BY QualRunID",
       {dbValue(q.ID)});
-  for (const DbRow& row : runs) {
+  if (runs.failed()) return false;
+  for (const DbRow& row : runs.rows) {
     const int teamID = int(row.integer("TeamID")), seat = int(row.integer("DriverNum"));
     auto team = q.Activity.find(teamID);
     if (team == q.Activity.end() || (seat != 1 && seat != 2)) continue;
@@ -92,17 +95,18 @@ void loadStoredRuns(QualSimulatorRecord& q) {
             std::to_string(seat));
     list.push_back(std::move(run));
     pf::log("RUN CREATED - now " + std::to_string(list.size()) + " runs available");
+    const ReadResult lapRows = readRows(
+        "SELECT LapID, LapType, Sector1Agro, Sector2Agro, Sector3Agro FROM ovLap WHERE QualRunID = ? ORDER BY LapID",
+        {dbValue(list[number].ID)});
+    if (lapRows.failed()) return false;
     std::vector<std::pair<int, std::array<int, 4>>> laps;
-    forEachRow("SELECT LapID, LapType, Sector1Agro, Sector2Agro, Sector3Agro FROM ovLap WHERE QualRunID = ? "
-               "ORDER BY LapID",
-               {dbValue(list[number].ID)}, [&](const DbRow& lap) {
-                 laps.push_back({int(lap.integer("LapID")),
-                                 {int(lap.integer("LapType")), int(lap.integer("Sector1Agro")),
-                                  int(lap.integer("Sector2Agro")), int(lap.integer("Sector3Agro"))}});
-                 return true;
-               });
+    for (const DbRow& lap : lapRows.rows)
+      laps.push_back({int(lap.integer("LapID")),
+                      {int(lap.integer("LapType")), int(lap.integer("Sector1Agro")), int(lap.integer("Sector2Agro")),
+                       int(lap.integer("Sector3Agro"))}});
     rebuildStoredRun(list[number], list, teamID, seat, number, laps);
   }
+  return true;
 }
 
 }  // namespace
@@ -139,7 +143,13 @@ bool loadQual(QualSimulatorRecord& q) {
     q.ID = int(row.integer("QualID"));
     q.QualStart = int(row.integer("QualStart"));
     q.QualCurr = int(row.integer("QualCurr"));
-    loadStoredRuns(q);
+    if (!loadStoredRuns(q)) {
+      pf::log("loadQual: the stored runs could not be read; the session is not rebuilt");
+      q.Activity.clear();
+      q.ID = 0;
+      tellReadFailed();
+      return false;
+    }
   } else {
     // The first opening stores the session and every planned run at once, or none.
     DbTransaction tx;
@@ -160,20 +170,27 @@ int getQualStatusDB(QualStatusRecord* status) {
   QualStatusRecord local;
   QualStatusRecord& out = status ? *status : local;
   out = {};
-  const auto rows = selectRows(
+  const ReadResult read = readRows(
       "SELECT QualID, QualStart, QualCurr, QualComplete FROM ovQual WHERE SeasonID = ? AND RaceID = ? ORDER BY QualID",
       {dbValue(theSeason.ID), dbValue(currentRaceID())});
+  if (read.failed()) return qualStageUnread;
+  const auto& rows = read.rows;
   if (rows.empty()) return 0;
   const DbRow& row = rows.back();
   const int c = int(row.integer("QualCurr")), s = int(row.integer("QualStart"));
   const bool complete = row.integer("QualComplete") == 1;
   if (complete) {
+    // A result that could not be read is no result: a grid from it would put
+    // every car last.
+    const ReadResult result = readRows("SELECT TeamID, DriverNum, QualPosition FROM ovQualResult WHERE QualID = ?",
+                                       {dbValue(row.integer("QualID"))});
+    if (result.failed()) {
+      out = {};
+      return qualStageUnread;
+    }
     out.StageDescTxt = "Qualifying Complete";
-    forEachRow("SELECT TeamID, DriverNum, QualPosition FROM ovQualResult WHERE QualID = ?",
-               {dbValue(row.integer("QualID"))}, [&](const DbRow& r) {
-                 out.Standings[int(r.integer("TeamID"))][int(r.integer("DriverNum"))] = int(r.integer("QualPosition"));
-                 return true;
-               });
+    for (const DbRow& r : result.rows)
+      out.Standings[int(r.integer("TeamID"))][int(r.integer("DriverNum"))] = int(r.integer("QualPosition"));
     return 6;
   }
   if (c == 0) return 0;

@@ -165,7 +165,9 @@ struct QualStatusRecord {
 bool saveQual(QualSimulatorRecord& q);
 bool loadQual(QualSimulatorRecord& q);
 // The stage 0..6 of the stored qualifying of the season's next race; complete (6)
-// only once its result is written.
+// only once its result is written. qualStageUnread when the file could not be
+// read: neither "not started" nor "no result", so no question and no grid from it.
+inline constexpr int qualStageUnread = -1;
 int getQualStatusDB(QualStatusRecord* status = nullptr);
 // A car's place in the written result of a complete qualifying; 0 when absent.
 int qualPositionOf(int teamID, int seat);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "database/db_access.h"
 #include "events/event_services.h"
 #include "platform/audio.h"
 #include "platform/device.h"
@@ -195,10 +196,9 @@ void createField(int year) {
 
 }  // namespace
 
-void drawGridScores() {
+void drawGridScores(int qualStage, const QualStatusRecord& status) {
   // A complete qualifying sets the grid, pole first; a car the result lacks starts last.
-  QualStatusRecord status;
-  if (getQualStatusDB(&status) == 6) {
+  if (qualStage == 6) {
     const int n = objRace.Standings.size();
     for (auto& e : objRace.Standings) {
       int position = n + 1;
@@ -283,6 +283,16 @@ void fitStartingTyres() {
 }
 
 bool showRace(int raceNum) {
+  // Read before anything is built: a grid drawn afresh over a result that could not
+  // be read would stand in for the qualifying the player drove.
+  QualStatusRecord qual;
+  const int qualStage = getQualStatusDB(&qual);
+  if (qualStage == qualStageUnread) {
+    pf::log("showRace: the qualifying could not be read; no race is set up");
+    tellReadFailed();
+    myGameStatus = gameStatusMainMenu;
+    return false;
+  }
   const int Y = theSeason.YearID;
   const CalendarRace& calendar = theRaces[Y].has(raceNum) ? theRaces[Y][raceNum] : CalendarRace{};
   int challenge = eventTypeChicane, variant = 1;
@@ -352,7 +362,7 @@ bool showRace(int raceNum) {
 
   r.TotalPunctures = 0;
   createField(Y);
-  drawGridScores();
+  drawGridScores(qualStage, qual);
   updateStandings(standingTypeRace, CompareAndUpdate);
   r.StartingPos = playerStanding(standingTypeRace);
   for (int p = 1; p <= r.Standings.size(); ++p)

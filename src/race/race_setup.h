@@ -6,13 +6,16 @@
 
 namespace kv {
 
+struct QualStatusRecord;
+
+// False (the player told, nothing built) when the qualifying could not be read.
 bool showRace(int raceNum);
 // The Start button's release: green flag, race sound, radio strip, start lights.
 bool startRace();
 
 // The parts of showRace, for the race set-up's own use and its tests. They work on
 // objRace for calendar position raceNum of theSeason's year.
-void drawGridScores();
+void drawGridScores(int qualStage, const QualStatusRecord& status);
 void drawWeatherForecast(int raceNum);
 void drawSafetyCarLap(int raceNum);
 void fitStartingTyres();

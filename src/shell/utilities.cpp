@@ -207,7 +207,7 @@ bool handleButtonEvent(const std::string& phase, int buttonId) {
     pf::play(sfxHolder.ClickSound, options);
   } else if (phase == "ended" && buttonId == buttonTypeSelectRace) {
     hideMainMenu();
-    showRace(theSeason.RaceIndex);
+    if (!showRace(theSeason.RaceIndex)) showMainMenu();
   }
   return true;
 }

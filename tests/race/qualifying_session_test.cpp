@@ -2,6 +2,10 @@
 // stored and read back, with the faults of its storage.
 #include <gtest/gtest.h>
 
+#include <sqlite3.h>
+
+#include <cstring>
+#include <optional>
 #include <set>
 
 #include "caranim/car_animator.h"
@@ -11,6 +15,9 @@
 #include "race_fixture.h"
 #include "../support/held_game_file.h"
 #include "events/event_services.h"
+#include "menu/main_menu.h"
+#include "menu/menu_parts.h"
+#include "menu/menu_services.h"
 #include "platform/alert.h"
 #include "platform/clock.h"
 #include "platform/input.h"
@@ -25,6 +32,33 @@
 using namespace kv;
 
 namespace {
+
+// Another program takes the game file as the game starts the first statement whose
+// text holds `from`, and lets go at its first wait: that one read fails, those
+// before and after it do not.
+class HoldOnRead {
+ public:
+  explicit HoldOnRead(std::string from) : from_(std::move(from)) {
+    sqlite3_trace_v2(kv::ovDB, SQLITE_TRACE_STMT, &HoldOnRead::onStatement, this);
+  }
+  ~HoldOnRead() {
+    sqlite3_trace_v2(kv::ovDB, 0, nullptr, nullptr);
+    held.reset();
+  }
+  HoldOnRead(const HoldOnRead&) = delete;
+  HoldOnRead& operator=(const HoldOnRead&) = delete;
+  std::optional<HeldGameFile> held;
+
+ private:
+  static int onStatement(unsigned, void* self, void* stmt, void*) {
+    auto* hold = static_cast<HoldOnRead*>(self);
+    const char* sql = sqlite3_sql(static_cast<sqlite3_stmt*>(stmt));
+    if (!hold->held && sql && std::strstr(sql, hold->from_.c_str()))
+      hold->held.emplace(HeldGameFile::Until::FirstWait);
+    return 0;
+  }
+  std::string from_;
+};
 
 class QualSession : public RaceWorld {
  protected:
@@ -221,6 +255,113 @@ TEST_F(QualSession, ASessionOrSetsThatCouldNotBeReadAreNotStoredAgain) {
   EXPECT_EQ(rows("SELECT COUNT(*) FROM ovTyreSet"), sets);
   ASSERT_FALSE(pf::alertHistory().empty());
   for (const auto& a : pf::alertHistory()) EXPECT_EQ(a.title, getText("GameFile:01")) << a.message;
+}
+
+// Fault: a session that could not be read passed for loaded: the screen ran on a
+// session that was never stored and its runs went under QualID 0.
+TEST_F(QualSession, ASessionThatCouldNotBeReadOpensNoScreen) {
+  open();
+  const int id = objQual.ID;
+  hideSimulator();
+  pf::clearAlerts();
+  levelLoaderDest = levelLoaderTypeQual;
+  {
+    HeldGameFile other;
+    levelLoader();
+  }
+  EXPECT_FALSE(groupQual);
+  EXPECT_EQ(myGameStatus, gameStatusMainMenu);
+  EXPECT_TRUE(groupMainMenu) << "back on the season menu";
+  EXPECT_EQ(objQual.ID, 0);
+  frames(120);
+  EXPECT_EQ(rows("SELECT COUNT(*) FROM ovQualRun WHERE QualID NOT IN (SELECT QualID FROM ovQual)"), 0);
+  EXPECT_EQ(rows("SELECT COUNT(*) FROM ovQual"), 1);
+  ASSERT_FALSE(pf::alertHistory().empty());
+  for (const auto& a : pf::alertHistory()) EXPECT_EQ(a.title, getText("GameFile:01")) << a.message;
+  // The file free again, the same hand-over opens the stored session.
+  pf::clearAlerts();
+  levelLoader();
+  ASSERT_TRUE(groupQual);
+  EXPECT_EQ(myGameStatus, gameStatusQual);
+  EXPECT_EQ(objQual.ID, id);
+}
+
+// Fault: a re-join whose runs or laps could not be read rebuilt the session from the
+// part that was read, and the Q3 result was later written from it.
+TEST_F(QualSession, ARejoinWhoseRunsOrLapsCouldNotBeReadRebuildsAndWritesNothing) {
+  open();
+  frames(101);
+  startPlayerRun(4, 2, advisedQualFuel(2));
+  objQual.Time.Increment = 30;
+  frames(400);
+  saveQual(objQual);
+  hideSimulator();
+  const auto stored = [this] {
+    return std::vector<int>{rows("SELECT COUNT(*) FROM ovQualRun"), rows("SELECT COUNT(*) FROM ovLap"),
+                            rows("SELECT COUNT(*) FROM ovQualResult"), rows("SELECT SUM(QualCurr) FROM ovQual"),
+                            rows("SELECT SUM(Sector1Agro + Sector2Agro + Sector3Agro) FROM ovLap")};
+  };
+  const auto before = stored();
+  ASSERT_GT(before[1], 0);
+  for (const char* from : {"FROM ovQualRun", "FROM ovLap"}) {
+    pf::clearAlerts();
+    {
+      HoldOnRead hold(from);
+      EXPECT_FALSE(showQual(theSeason.RaceIndex)) << from;
+      EXPECT_TRUE(hold.held) << "the read of " << from << " was reached";
+    }
+    EXPECT_FALSE(groupQual) << from;
+    EXPECT_TRUE(objQual.Activity.empty()) << from;
+    frames(60);
+    EXPECT_EQ(stored(), before) << from;
+    int told = 0;
+    for (const auto& a : pf::alertHistory()) told += a.title == getText("GameFile:01");
+    EXPECT_EQ(told, 1) << from;
+  }
+  ASSERT_TRUE(showQual(theSeason.RaceIndex)) << "read whole once the file is free";
+}
+
+// Fault: a stored status that could not be read passed for "not started" (the
+// qualify question) or for "no result" (a grid drawn afresh at random).
+TEST_F(QualSession, AStatusThatCouldNotBeReadAsksNothingAndDrawsNoGrid) {
+  open();
+  frames(101);
+  skipRestOfQualifying();
+  frames(30);
+  ASSERT_TRUE(objQual.QualComplete);
+  hideSimulator();
+  ASSERT_EQ(getQualStatusDB(), 6);
+  for (const char* from : {"FROM ovQual WHERE", "FROM ovQualResult"}) {
+    HoldOnRead hold(from);
+    QualStatusRecord status;
+    EXPECT_LT(getQualStatusDB(&status), 0) << from;
+    EXPECT_TRUE(status.Standings.empty()) << from;
+  }
+  showMainMenu();
+  pf::clearAlerts();
+  {
+    HoldOnRead hold("FROM ovQual WHERE");
+    requestRaceStart();
+  }
+  EXPECT_FALSE(handOverPending());
+  EXPECT_NE(objMainMenu.MenuMessageDialog.OKType, menuDialogTypeQual) << "no question over a failed read";
+  ASSERT_EQ(pf::alertHistory().size(), 1u);
+  EXPECT_EQ(pf::alertHistory()[0].title, getText("GameFile:01"));
+  pf::clearAlerts();
+  levelLoaderDest = levelLoaderTypeRace;
+  {
+    HoldOnRead hold("FROM ovQualResult");
+    levelLoader();
+  }
+  EXPECT_FALSE(groupRace) << "no race on a grid drawn afresh";
+  EXPECT_EQ(myGameStatus, gameStatusMainMenu);
+  EXPECT_TRUE(groupMainMenu);
+  ASSERT_EQ(pf::alertHistory().size(), 1u);
+  EXPECT_EQ(pf::alertHistory()[0].title, getText("GameFile:01"));
+  levelLoader();
+  ASSERT_TRUE(groupRace);
+  EXPECT_EQ(qualPositionOf(objRace.Standings[1].TeamIndex, objRace.Standings[1].DriverIndex), 1)
+      << "the grid is the result once it is read";
 }
 
 // Fault: the dialog advised 2 litres a lap, too little on nearly every circuit.
