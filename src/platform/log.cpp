@@ -1,13 +1,18 @@
 #include "platform/log.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <mutex>
+#include <system_error>
 
 namespace pf {
 namespace {
 std::mutex logMutex;
 std::ofstream logFile;
+std::string logPath;
+std::uintmax_t logSize = 0;
+std::uintmax_t logLimit = kDefaultLogFileLimit;
 bool capture = false;
 bool quiet = false;
 std::string captured;
@@ -20,8 +25,18 @@ void log(std::string_view line) {
     std::fputc('\n', stderr);
   }
   if (logFile.is_open()) {
+    // A game left running for months must not fill the disk with its log: past the
+    // limit the current file becomes the one old log kept beside it.
+    if (logSize > 0 && logSize + line.size() + 1 > logLimit) {
+      logFile.close();
+      std::error_code ignored;
+      std::filesystem::rename(logPath, logPath + ".1", ignored);
+      logFile.open(logPath, std::ios::trunc);
+      logSize = 0;
+    }
     logFile << line << '\n';
     logFile.flush();
+    logSize += line.size() + 1;
   }
   if (capture) {
     captured.append(line);
@@ -32,7 +47,18 @@ void log(std::string_view line) {
 void setLogFile(const std::string& path) {
   std::lock_guard lock(logMutex);
   if (logFile.is_open()) logFile.close();
-  if (!path.empty()) logFile.open(path, std::ios::app);
+  logPath = path;
+  logSize = 0;
+  if (path.empty()) return;
+  std::error_code none;
+  const std::uintmax_t existing = std::filesystem::file_size(path, none);
+  logSize = none ? 0 : existing;
+  logFile.open(path, std::ios::app);
+}
+
+void setLogFileLimit(std::uintmax_t bytes) {
+  std::lock_guard lock(logMutex);
+  logLimit = bytes;
 }
 
 void setLogCapture(bool on) {
