@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
+#include <limits>
 
 #include "platform/alert.h"
 #include "platform/log.h"
@@ -18,6 +20,13 @@ namespace {
 int openScopes = 0;  // DbTransaction objects alive
 bool readOnlyFile = false;
 int savepointSerial = 0;
+// The innermost AllOrNothing group alive, and what first failed in it.
+DbTransaction* strictScope = nullptr;
+struct StrictFailure {
+  int code = 0;
+  std::string message;
+};
+std::map<const DbTransaction*, StrictFailure> strictFailures;
 
 struct RunResult {
   int code = SQLITE_OK;
@@ -112,6 +121,12 @@ void reportFailure(const std::string& sql, const RunResult& r) {
   std::string message = "QUERY FAILED: " + std::to_string(r.code) + " " + r.message;
   pf::log(message);
   pf::log("Failing query: " + sql);
+  if (strictScope) {
+    // The group's owner tells the player once, from the first failure.
+    StrictFailure& f = strictFailures[strictScope];
+    if (f.code == 0) f = {r.code, r.message};
+    return;
+  }
   // Start-up has already told the player why nothing can be saved.
   if (ovDB && !readOnlyFile) pf::showAlert("Database Error", message, {"OK"});
 }
@@ -119,6 +134,8 @@ void reportFailure(const std::string& sql, const RunResult& r) {
 }  // namespace
 
 bool queryDB(int logFlag, const std::string& sql, const DbValues& values) {
+  // After the first failure of an all-or-nothing group nothing more of it runs.
+  if (strictScope && strictFailures[strictScope].code != 0) return false;
   bool callerHoldsTransaction = ovDB && !sqlite3_get_autocommit(ovDB);
   std::string body;
   RunResult r;
@@ -167,7 +184,14 @@ bool DbRow::isNull(const std::string& column) const {
 std::int64_t DbRow::integer(const std::string& column, std::int64_t fallback) const {
   const DbValue& v = (*this)[column];
   if (auto i = std::get_if<std::int64_t>(&v)) return *i;
-  if (auto d = std::get_if<double>(&v)) return static_cast<std::int64_t>(*d);
+  if (auto d = std::get_if<double>(&v)) {
+    // A stored decimal beyond the whole numbers (or not a number) would be
+    // undefined to convert: it is held at the nearest end instead.
+    if (std::isnan(*d)) return fallback;
+    if (*d >= 9223372036854775807.0) return std::numeric_limits<std::int64_t>::max();
+    if (*d <= -9223372036854775808.0) return std::numeric_limits<std::int64_t>::min();
+    return static_cast<std::int64_t>(*d);
+  }
   return fallback;
 }
 
@@ -297,26 +321,73 @@ std::int64_t lastInsertRowId() { return ovDB ? sqlite3_last_insert_rowid(ovDB) :
 
 // ---- transactions
 
-DbTransaction::DbTransaction(Begin begin) {
-  if (!ovDB || !sqlite3_get_autocommit(ovDB)) {
-    pf::log("Database transaction not started: " + std::string(ovDB ? "one is already open" : "no connection"));
+DbTransaction::DbTransaction(Begin begin) : DbTransaction(Mode::Lenient, begin) {}
+
+DbTransaction::DbTransaction(Mode mode, Begin begin) : mode_(mode) {
+  if (!ovDB) {
+    pf::log("Database transaction not started: no connection");
     return;
   }
-  const char* sql = begin == Begin::Immediate ? "BEGIN IMMEDIATE TRANSACTION;" : "BEGIN TRANSACTION;";
-  if (sqlite3_exec(ovDB, sql, nullptr, nullptr, nullptr) != SQLITE_OK) {
+  const bool nested = !sqlite3_get_autocommit(ovDB);
+  if (nested && openScopes == 0) {
+    // A transaction some text left open is not ours to extend.
+    pf::log("Database transaction not started: one is already open");
+    return;
+  }
+  if (nested) savepoint_ = "kv_group_" + std::to_string(++savepointSerial);
+  const std::string sql = nested                     ? "SAVEPOINT " + savepoint_ + ";"
+                          : begin == Begin::Immediate ? std::string("BEGIN IMMEDIATE TRANSACTION;")
+                                                      : std::string("BEGIN TRANSACTION;");
+  if (sqlite3_exec(ovDB, sql.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) {
     pf::log("Database transaction not started: " + std::string(sqlite3_errmsg(ovDB)));
     return;
   }
   open_ = true;
   ++openScopes;
+  if (mode_ == Mode::AllOrNothing) {
+    outerStrict_ = strictScope;
+    strictScope = this;
+    strictFailures[this] = {};
+  }
 }
 
-DbTransaction::~DbTransaction() { rollback(); }
+DbTransaction::~DbTransaction() {
+  rollback();
+  strictFailures.erase(this);
+}
+
+int DbTransaction::firstFailure() const {
+  auto it = strictFailures.find(this);
+  return it == strictFailures.end() ? 0 : it->second.code;
+}
+
+std::string DbTransaction::firstFailureMessage() const {
+  auto it = strictFailures.find(this);
+  return it == strictFailures.end() ? "" : it->second.message;
+}
+
+void DbTransaction::reportFirstFailure() const {
+  if (firstFailure() == 0 || !ovDB || readOnlyFile) return;
+  pf::showAlert("Database Error", "QUERY FAILED: " + std::to_string(firstFailure()) + " " + firstFailureMessage(),
+                {"OK"});
+}
+
+namespace {
+void leaveStrict(DbTransaction* scope, DbTransaction* outer) {
+  if (strictScope == scope) strictScope = outer;
+}
+}  // namespace
 
 bool DbTransaction::commit() {
   if (!open_) return false;
+  if (firstFailure() != 0) {
+    pf::log("Database commit refused: a text of the group failed");
+    rollback();
+    return false;
+  }
   bool stillOpen = !sqlite3_get_autocommit(ovDB);
-  int rc = stillOpen ? sqlite3_exec(ovDB, "COMMIT;", nullptr, nullptr, nullptr) : SQLITE_ABORT;
+  const std::string end = savepoint_.empty() ? std::string("COMMIT;") : "RELEASE " + savepoint_ + ";";
+  int rc = stillOpen ? sqlite3_exec(ovDB, end.c_str(), nullptr, nullptr, nullptr) : SQLITE_ABORT;
   if (rc != SQLITE_OK) {
     pf::log("Database commit failed: " +
             std::string(stillOpen ? sqlite3_errmsg(ovDB) : "the transaction was rolled back"));
@@ -325,20 +396,29 @@ bool DbTransaction::commit() {
   }
   open_ = false;
   --openScopes;
+  leaveStrict(this, outerStrict_);
   return true;
 }
 
 void DbTransaction::rollback() {
   if (!open_) return;
-  if (ovDB && !sqlite3_get_autocommit(ovDB)) sqlite3_exec(ovDB, "ROLLBACK;", nullptr, nullptr, nullptr);
+  if (ovDB && !sqlite3_get_autocommit(ovDB)) {
+    const std::string undo =
+        savepoint_.empty() ? std::string("ROLLBACK;") : "ROLLBACK TO " + savepoint_ + "; RELEASE " + savepoint_ + ";";
+    sqlite3_exec(ovDB, undo.c_str(), nullptr, nullptr, nullptr);
+  }
   open_ = false;
   --openScopes;
+  leaveStrict(this, outerStrict_);
 }
+
+bool inTransaction() { return ovDB && !sqlite3_get_autocommit(ovDB); }
 
 void closeDB() {
   if (ovDB) sqlite3_close_v2(ovDB);
   ovDB = nullptr;
   openScopes = 0;
+  strictScope = nullptr;
   readOnlyFile = false;
 }
 

@@ -59,7 +59,8 @@ class DbRow {
   const DbValue& operator[](const std::string& column) const;
   bool has(const std::string& column) const { return values_.count(column) != 0; }
   bool isNull(const std::string& column) const;
-  // Whole numbers; a fractional value is truncated, NULL and text give fallback.
+  // Whole numbers; a fractional value is truncated (one beyond the 64-bit range is
+  // held at its end), NULL and text give fallback.
   std::int64_t integer(const std::string& column, std::int64_t fallback = 0) const;
   // Any number, fraction kept: INTEGER columns such as Upgrade1 or CumulativeDeg
   // may hold 7.5, so read them with this and not integer().
@@ -103,26 +104,49 @@ double selectNumber(const std::string& sql, const DbValues& values = {}, double 
 std::int64_t lastInsertRowId();
 
 // Holds one transaction open for a group of texts (the first build, one ladder
-// step). queryDB texts inside it that open their own transaction become
-// savepoints. If SQLite drops the transaction on its own (disk full, I/O error),
-// later texts refuse to run instead of committing piecemeal.
+// step, one player action). queryDB texts inside it that open their own
+// transaction become savepoints, and a DbTransaction begun while another is open
+// becomes a savepoint of it, so a helper that stores its own rows as one piece
+// can also be part of a caller's larger piece. If SQLite drops the transaction on
+// its own (disk full, I/O error), later texts refuse to run instead of committing
+// piecemeal.
 class DbTransaction {
  public:
   // Immediate takes the write lock at once: a file another program holds is met
   // by one busy wait at the start, not by one per statement.
   enum class Begin { Deferred, Immediate };
-  explicit DbTransaction(Begin begin = Begin::Deferred);  // BEGIN; check ok()
+  enum class Mode {
+    Lenient,      // every failing text is reported as queryDB reports it
+    AllOrNothing, // the first failure ends the group: it is logged, not shown (the
+                  // owner tells the player once), later texts refuse to run, and
+                  // commit() keeps nothing
+  };
+  // BEGIN (or, inside another group, SAVEPOINT); check ok()
+  explicit DbTransaction(Mode mode = Mode::Lenient, Begin begin = Begin::Deferred);
+  explicit DbTransaction(Begin begin);
   ~DbTransaction();  // rolls back unless committed
   bool ok() const { return open_; }
   bool commit();     // false (logged) when the commit failed; nothing is kept then
   void rollback();
+  // SQLite's code of the first text that failed inside an AllOrNothing group, 0
+  // while none has.
+  int firstFailure() const;
+  std::string firstFailureMessage() const;
+  // Shows the first failure as queryDB would have shown it (once, for the group).
+  void reportFirstFailure() const;
 
   DbTransaction(const DbTransaction&) = delete;
   DbTransaction& operator=(const DbTransaction&) = delete;
 
  private:
   bool open_ = false;
+  std::string savepoint_;  // set when this group is a savepoint of an outer one
+  Mode mode_;
+  DbTransaction* outerStrict_ = nullptr;
 };
+
+// True while a transaction is open on the connection.
+bool inTransaction();
 
 // Closes the connection (application exit, tests).
 void closeDB();

@@ -2,6 +2,9 @@
 
 #include <sqlite3.h>
 
+#include <filesystem>
+#include <system_error>
+
 #include "database/db_access.h"
 #include "database/db_migration.h"
 #include "database/db_schema.h"
@@ -117,8 +120,18 @@ std::string setDamagedFileAside(const std::string& path) {
   return aside;
 }
 
-bool buildFreshDatabase() {
-  DbTransaction tx;
+namespace {
+std::function<void()> beforeBuildHook;
+}  // namespace
+
+void setBeforeFirstBuildForTests(std::function<void()> hook) { beforeBuildHook = std::move(hook); }
+
+// The first build stands or falls whole: on a full disk the first statement that
+// finds no room ends it, and nothing of it is kept.
+BuildResult buildFreshDatabase() {
+  if (beforeBuildHook) beforeBuildHook();
+  DbTransaction tx(DbTransaction::Mode::AllOrNothing);
+  if (!tx.ok()) return {SQLITE_ERROR, "the build could not begin a transaction"};
 
   createYear();
 
@@ -184,14 +197,16 @@ bool buildFreshDatabase() {
   addNewsSource3();
   addNewsSource4();
 
-  bool versionWritten = queryDB(0, "UPDATE ovPlayer SET DBVers = ?;", dbVersion);
-  if (!tx.ok()) return versionWritten;
-  if (!versionWritten) {
-    tx.rollback();
-    return false;
+  queryDB(0, "UPDATE ovPlayer SET DBVers = ?;", dbVersion);
+  if (tx.firstFailure() != 0) return {tx.firstFailure(), tx.firstFailureMessage()};
+  if (!tx.commit()) {
+    const int code = sqlite3_errcode(ovDB);
+    return {code == SQLITE_OK ? SQLITE_ERROR : code, sqlite3_errmsg(ovDB)};
   }
-  return tx.commit();
+  return {};
 }
+
+namespace {
 
 // The one message when there is no file to work on: nothing can be loaded or saved.
 void tellCannotOpen(const std::string& folder) {
@@ -203,10 +218,26 @@ void tellCannotOpen(const std::string& folder) {
                 {"OK"});
 }
 
+// The one message when the first build fails: the game cannot go on without its file.
+void tellBuildFailed(const BuildResult& built, const std::string& folder) {
+  const bool full = (built.code & 0xff) == SQLITE_FULL;
+  pf::showAlert("Database Error",
+                full ? "There is not enough free space on the disk to set up the game file OV.db in " + folder +
+                           ". The game cannot start. Free some space and start the game again."
+                     : "The game file OV.db could not be set up in " + folder + " (" + built.message +
+                           "). The game cannot start. Start it again; if this happens again, check the disk.",
+                {"OK"});
+}
+
+}  // namespace
+
 bool dbSetup() {
   const std::string path = pf::documentsPath("OV.db");
   const std::string folder = path.substr(0, path.find_last_of('/'));
   finishUnfinishedRestore(path);
+  // An empty file counts as none: SQLite makes one on opening.
+  std::error_code noSize;
+  const bool existedBefore = pf::fileExists(path) && std::filesystem::file_size(path, noSize) > 0 && !noSize;
   if (!openConnection(path)) {
     tellCannotOpen(folder);
     return false;
@@ -265,8 +296,16 @@ bool dbSetup() {
 
   pf::log("myDBVers = " + std::to_string(stored.version));
   if (stored.version == 0) {
-    if (!buildFreshDatabase()) {
-      pf::log("dbSetup: the first build of the game file did not complete; it is tried again at the next start");
+    const BuildResult built = buildFreshDatabase();
+    if (!built.ok()) {
+      pf::log("dbSetup: the first build of the game file did not complete (" + std::to_string(built.code) + " " +
+              built.message + "); it is tried again at the next start");
+      tellBuildFailed(built, folder);
+      closeDB();
+      // The rollback left the file as it was; one this start made holds nothing.
+      if (!existedBefore) {
+        for (const char* suffix : {"", "-journal", "-wal", "-shm"}) pf::removeFile(path + suffix);
+      }
       return false;
     }
     return true;

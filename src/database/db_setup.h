@@ -3,6 +3,7 @@
 // A file that cannot be read as a game database is kept aside under a new name
 // and a new one is built; nothing the player had is deleted.
 #pragma once
+#include <functional>
 #include <string>
 
 namespace kv {
@@ -25,9 +26,19 @@ struct StoredVersion {
 };
 StoredVersion readStoredVersion();
 
-// The first build of an empty file, in one transaction; the version is written
-// last, so a start cut short leaves a file that is built again next time.
-bool buildFreshDatabase();
+// The first build of an empty file, in one transaction that the first failing
+// statement ends (nothing of it is kept); the version is written last, so a start
+// cut short leaves a file that is built again next time.
+struct BuildResult {
+  int code = 0;         // SQLite's code of what ended the build; 0 when it stands
+  std::string message;  // SQLite's message for it
+  bool ok() const { return code == 0; }
+};
+BuildResult buildFreshDatabase();
+
+// Runs on the connection just before the first build (tests make the disk run out
+// of room with it, through "PRAGMA max_page_count").
+void setBeforeFirstBuildForTests(std::function<void()> hook);
 
 // Moves a damaged file (and its journal) aside as OV.damaged-N.db beside it.
 // Returns the new path, or "" when the file could not be moved.

@@ -76,13 +76,15 @@ void writeResult() {
   sql += "COMMIT;";
   objQual.QualComplete = true;  // written or not, the attempt is made once
   objQual.LastSave = int(objQual.Time.Value);
-  if (!queryDB(0, sql, values)) {
-    // queryDB has told the player; the race will draw its grid.
+  // The result and the wear of every set it was driven on are one step on disk.
+  DbTransaction tx;
+  if (!tx.ok() || !queryDB(0, sql, values) || !saveTyreSet(objQual.TyreSet, false) || !tx.commit()) {
+    // The player has been told why; the race will draw its grid.
+    tx.rollback();
     showSimulatorMessageDialog(objQual, raceDialogTypeInfo,
                                "The result could not be saved. The race will start from a random grid.");
     return;
   }
-  saveTyreSet(objQual.TyreSet, false);
   showSimulatorMessageDialog(objQual, raceDialogTypeInfo, "The grid has been decided!");
   pf::stop(sndChannelSfxBg);
   pf::setVolume(sndChannelSfx, thePlayer.SfxVolume / 100.0);

@@ -271,18 +271,24 @@ int createNewQualRun(List1<QualRunRecord>& runs, int stage, int runStart, int fl
   run.FWing = fWing;
   run.TyrePres = tyrePres;
   run.TyreSetIndex = tyreSetIndex;
-  if (queryDB(0,
+  // A run is stored with all its laps or not at all: a run cut short on disk would
+  // be read back as a shorter run than the one that was driven.
+  DbTransaction tx(DbTransaction::Mode::AllOrNothing);
+  bool stored = tx.ok();
+  if (stored && queryDB(0,
               "INSERT INTO ovQualRun (QualID, TeamID, DriverNum, Stage, RunStart, LapsFlying, FuelTotal, RWing, "
               "FWing, TyrePres, TyreSetIndex) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
               info.QualID, info.TeamID, info.DriverNum, stage, runStart, flyingLaps, fuel, rWing, fWing, tyrePres,
               tyreSetIndex))
     run.ID = int(lastInsertRowId());
+  else
+    stored = false;
   pf::log("Run " + std::to_string(n) + ": laps " + std::to_string(flyingLaps) + " fuel " + std::to_string(fuel) +
           " RW " + std::to_string(rWing) + " FW " + std::to_string(fWing) + " pres " + std::to_string(tyrePres) +
           " id " + std::to_string(run.ID));
   runs.push_back(std::move(run));
-  QualRunRecord& stored = runs[n];
-  const QualRunParams params = runParams(stored, info.TeamID, info.DriverNum, info.RaceIndex, n, runs);
+  QualRunRecord& made = runs[n];
+  const QualRunParams params = runParams(made, info.TeamID, info.DriverNum, info.RaceIndex, n, runs);
 
   double lapStart = runStart;
   const int laps = flyingLaps + 2;
@@ -292,8 +298,16 @@ int createNewQualRun(List1<QualRunRecord>& runs, int stage, int runStart, int fl
       agro = (*info.LapData)[size_t(i - 1)];
       pf::log("********** LapData LOADED **********");
     }
-    const LapOutcome lap = createLap(stored, std::nullopt, lapTypeOf(i, laps), agro, lapStart, params);
+    const LapOutcome lap = createLap(made, std::nullopt, lapTypeOf(i, laps), agro, lapStart, params);
     if (lap.completed) lapStart += lap.duration;
+    if (made.Lap[i].ID == 0) stored = false;
+  }
+  if (!stored || !tx.commit()) {
+    // The rows were rolled back; their ids may be handed out again, so none is kept.
+    tx.reportFirstFailure();
+    tx.rollback();
+    made.ID = 0;
+    for (auto& lap : made.Lap) lap.ID = 0;
   }
   return n;
 }

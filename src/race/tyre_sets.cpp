@@ -1,6 +1,7 @@
 // Tyre sets of a qualifying weekend: every driver's allocation, its storage in
 // ovTyreSet, and a set's wear and laps replayed against the qualifying clock.
 #include "database/db_access.h"
+#include "database/value_ranges.h"
 #include "platform/log.h"
 #include "race/qualifying.h"
 #include "shell/career_records.h"
@@ -46,10 +47,15 @@ void createTyreSet(QualSimulatorRecord& q) {
 
 bool loadTyreSet(TyreSetTable& sets, int seasonID, int raceID) {
   bool any = false;
+  GameDataProblems problems;
   const bool read = forEachRow("SELECT TyreSetID, TeamID, DriverNum, SetNum, TyreTypeIndex, CumulativeDeg, Laps FROM ovTyreSet "
              "WHERE SeasonID = ? AND RaceID = ?",
              {dbValue(seasonID), dbValue(raceID)}, [&](const DbRow& row) {
                any = true;
+               if (const auto bad = firstOutOfRange("ovTyreSet", row)) {
+                 problems.add(leftOutText("Tyre set " + row.text("TyreSetID"), *bad));
+                 return true;
+               }
                const int teamID = int(row.integer("TeamID")), seat = int(row.integer("DriverNum"));
                auto team = sets.find(teamID);
                // A row of a team that does not race this year belongs to no car here.
@@ -63,6 +69,7 @@ bool loadTyreSet(TyreSetTable& sets, int seasonID, int raceID) {
                                              int(row.integer("Laps")), raceID});
                return true;
              });
+  problems.report();
   if (!read) {
     // Not read is not absent: fresh sets stored now would stand beside the worn ones,
     // so this session runs on fresh sets in memory only.
@@ -111,18 +118,24 @@ bool saveTyreSet(TyreSetTable& sets, bool insert, std::optional<int> teamID, std
   }
   const bool single = teamID && seat;
   pf::log(single ? "Single Update" : "Multi Update");
-  bool ok = true;
+  // Every set's wear at one moment, all stored or none: a weekend read back with
+  // some sets worn and others not would not be the one that was driven.
+  DbTransaction tx(DbTransaction::Mode::AllOrNothing);
+  if (!tx.ok()) return false;
   forEachSeasonCar([&](int team, int s) {
     if (single && (team != *teamID || s != *seat)) return;
     auto& list = sets[team][s];
-    for (int k = 1; k <= list.size(); ++k) {
+    for (int k = 1; k <= list.size() && tx.firstFailure() == 0; ++k) {
       const TyreSetStatus status = getTyreSetStatus(objQual, team, s, k, objQual.Time.Value);
-      ok = queryDB(0, "UPDATE ovTyreSet SET CumulativeDeg = ?, Laps = ? WHERE TyreSetID = ?", status.wear, status.laps,
-                   list[k].ID) &&
-           ok;
+      queryDB(0, "UPDATE ovTyreSet SET CumulativeDeg = ?, Laps = ? WHERE TyreSetID = ?", status.wear, status.laps,
+              list[k].ID);
     }
   });
-  return ok;
+  if (tx.firstFailure() != 0) {
+    tx.reportFirstFailure();
+    return false;
+  }
+  return tx.commit();
 }
 
 const TyreSetRecord* findTyreSet(const QualSimulatorRecord& q, int teamID, int seat, int setIndex) {

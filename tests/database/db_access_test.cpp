@@ -2,6 +2,8 @@
 // those it must leave alone, bound values, fractions in INTEGER columns.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "database/db_access.h"
 #include "db_test_support.h"
 
@@ -103,6 +105,52 @@ TEST_F(QueryDbTest, FractionInIntegerColumnReadsBackAsFraction) {
   EXPECT_DOUBLE_EQ(rows.at(0).number("upgrade"), 7.5);
   EXPECT_DOUBLE_EQ(rows.at(1).number("upgrade"), 3.0);
   EXPECT_EQ(rows.at(0).integer("upgrade"), 7);  // the whole-number reader truncates, as its name says
+}
+
+// A stored decimal beyond the whole numbers reads as the nearest end, not as an
+// undefined conversion.
+TEST_F(QueryDbTest, DecimalsBeyondTheWholeNumbersReadAsTheNearestEnd) {
+  queryDB(0, "INSERT INTO t (id, upgrade) VALUES (1, ?), (2, ?), (3, ?);", 1e300, -1e300, 9.3e18);
+  std::vector<DbRow> rows = selectRows("SELECT upgrade FROM t ORDER BY id;");
+  EXPECT_EQ(rows.at(0).integer("upgrade"), std::numeric_limits<std::int64_t>::max());
+  EXPECT_EQ(rows.at(1).integer("upgrade"), std::numeric_limits<std::int64_t>::min());
+  EXPECT_EQ(rows.at(2).integer("upgrade"), std::numeric_limits<std::int64_t>::max());
+}
+
+// A group that must stand whole: the first failure ends it quietly (its owner
+// tells the player once), nothing more of it runs, and nothing of it is kept. A
+// group begun inside another is a savepoint of it.
+TEST_F(QueryDbTest, AllOrNothingGroupStopsAtItsFirstFailureAndKeepsNothing) {
+  {
+    DbTransaction tx(DbTransaction::Mode::AllOrNothing);
+    ASSERT_TRUE(tx.ok());
+    EXPECT_TRUE(queryDB(0, "INSERT INTO t (id) VALUES (1);"));
+    EXPECT_FALSE(queryDB(0, "INSERT INTO t (id) VALUES (1);"));
+    EXPECT_FALSE(queryDB(0, "INSERT INTO t (id) VALUES (2);"));
+    EXPECT_EQ(tx.firstFailure(), SQLITE_CONSTRAINT);
+    EXPECT_FALSE(tx.commit());
+  }
+  EXPECT_FALSE(inTransaction());
+  EXPECT_EQ(number("SELECT COUNT(*) FROM t;"), 0);
+  EXPECT_TRUE(pf::alertHistory().empty());
+
+  DbTransaction outer;
+  queryDB(0, "INSERT INTO t (id) VALUES (10);");
+  {
+    DbTransaction inner;
+    ASSERT_TRUE(inner.ok());
+    queryDB(0, "INSERT INTO t (id) VALUES (11);");
+  }  // not committed: only its own row goes
+  {
+    DbTransaction inner;
+    queryDB(0, "INSERT INTO t (id) VALUES (12);");
+    EXPECT_TRUE(inner.commit());
+  }
+  EXPECT_TRUE(inTransaction());
+  EXPECT_TRUE(outer.commit());
+  std::vector<int> ids;
+  for (const DbRow& r : selectRows("SELECT id FROM t ORDER BY id;")) ids.push_back(static_cast<int>(r.integer("id")));
+  EXPECT_EQ(ids, (std::vector<int>{10, 12}));
 }
 
 TEST_F(QueryDbTest, ReaderNamesColumnsByAliasAndReportsBadQueries) {

@@ -1,6 +1,7 @@
 // A new documents folder gets a complete version-49 game file in one go.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <set>
 
 #include "database/db_schema.h"
@@ -180,6 +181,39 @@ TEST_F(FreshBuildTest, SecondStartRunsNoStep) {
   EXPECT_NE(log.find("myDBVers = 49"), std::string::npos);
   EXPECT_EQ(log.find("uploading"), std::string::npos);
   EXPECT_EQ(number("SELECT COUNT(*) FROM ovVersion"), 1);
+  EXPECT_TRUE(pf::alertHistory().empty());
+}
+
+// A disk with no room left: the build ends at the first statement that finds none,
+// the player is told once, and no half-built file is left to be taken for a game.
+class FirstBuildOnAFullDisk : public DbTest {
+ protected:
+  void TearDown() override {
+    setBeforeFirstBuildForTests(nullptr);
+    DbTest::TearDown();
+  }
+};
+
+TEST_F(FirstBuildOnAFullDisk, EndsAtTheFirstFailureWithOneMessageAndLeavesNoFile) {
+  for (int pages : {1, 12, 60}) {
+    SCOPED_TRACE(pages);
+    setBeforeFirstBuildForTests([pages] { execSilent("PRAGMA max_page_count = " + std::to_string(pages) + ";"); });
+    pf::clearAlerts();
+    EXPECT_FALSE(dbSetup());
+    EXPECT_EQ(ovDB, nullptr);
+    ASSERT_EQ(pf::alertHistory().size(), 1u);
+    EXPECT_NE(pf::alertHistory()[0].message.find("not enough free space on the disk"), std::string::npos)
+        << pf::alertHistory()[0].message;
+    EXPECT_NE(pf::alertHistory()[0].message.find("The game cannot start"), std::string::npos);
+    for (const char* suffix : {"", "-journal", "-wal"})
+      EXPECT_FALSE(std::filesystem::exists(dbPath() + suffix)) << suffix;
+  }
+  // With room again the next start builds the whole world.
+  setBeforeFirstBuildForTests(nullptr);
+  pf::clearAlerts();
+  ASSERT_TRUE(dbSetup());
+  EXPECT_EQ(number("SELECT DBVers FROM ovPlayer"), 49);
+  EXPECT_EQ(number("SELECT COUNT(*) FROM ovQualSampleRun"), 1489);
   EXPECT_TRUE(pf::alertHistory().empty());
 }
 
