@@ -85,24 +85,24 @@ void preparePurchase(MenuDialogRecord& d, int type, int id) {
     case menuDialogTypeUpgrades: {
       const TeamRecord* team = playerTeam();
       const long long price = objMainMenu.Upgrades.has(id) ? objMainMenu.Upgrades[id].Price : 0;
-      valid = team && team->Upgrades.has(id) && p.Cash - price >= 0 && !(team->Upgrades[id].UpgradeValue > 0);
+      valid = team && team->Upgrades.has(id) && p.Cash >= price && !(team->Upgrades[id].UpgradeValue > 0);
       break;
     }
     case menuDialogTypeEngineer:
-      valid = p.Bux - objMainMenu.Engineer.Price >= 0;
+      valid = p.Bux >= objMainMenu.Engineer.Price;
       break;
     case menuDialogTypeFuel:
-      valid = p.Cash - kFuelBoostPrice >= 0 && firstEmptyFuelSlot() != 0;
+      valid = p.Cash >= kFuelBoostPrice && firstEmptyFuelSlot() != 0;
       break;
     case menuDialogTypeBuxTrade:
-      valid = p.Bux - 1 >= 0;
+      valid = p.Bux >= 1;
       break;
     case menuDialogTypeCashTrade:
-      valid = p.Cash - d.BuyAmount >= 0;
+      valid = p.Cash >= d.BuyAmount;
       break;
     case menuDialogTypeOffer: {
       const TeamRecord* team = teamOf(offerYearID(), id);
-      valid = team && p.Bux - team->OfferUnlockPrice >= 0;
+      valid = team && p.Bux >= team->OfferUnlockPrice;
       break;
     }
     default:
@@ -127,33 +127,33 @@ void completePurchase(MenuDialogRecord& d) {
       TeamRecord* team = playerTeam();
       if (!team || !objMainMenu.Upgrades.has(id)) break;
       before.team = *team;
-      thePlayer.Cash -= objMainMenu.Upgrades[id].Price;
+      thePlayer.Cash = saturatingSub<long long>(thePlayer.Cash, objMainMenu.Upgrades[id].Price);
       team->Upgrades[id].UpgradeValue = 10;
       stored = saveSeason();
       rebuild = stored;
       break;
     }
     case menuDialogTypeEngineer:
-      thePlayer.Bux -= objMainMenu.Engineer.Price;
-      thePlayer.EngineerLevel += 1;
+      thePlayer.Bux = saturatingSub<int>(thePlayer.Bux, objMainMenu.Engineer.Price);
+      thePlayer.EngineerLevel = saturatingAdd(thePlayer.EngineerLevel, 1);
       stored = saveSeason();
       break;
     case menuDialogTypeFuel: {
       const int slot = firstEmptyFuelSlot();
       if (!slot) break;
-      thePlayer.Cash -= kFuelBoostPrice;
+      thePlayer.Cash = saturatingSub<long long>(thePlayer.Cash, kFuelBoostPrice);
       theSeason.FuelBoost[slot].Status = 1;
       stored = saveSeason();
       break;
     }
     case menuDialogTypeBuxTrade:
-      thePlayer.Bux -= 1;
-      thePlayer.Cash += kBuxTradeCash;
+      thePlayer.Bux = saturatingSub(thePlayer.Bux, 1);
+      thePlayer.Cash = saturatingAdd<long long>(thePlayer.Cash, kBuxTradeCash);
       stored = saveSeason();
       break;
     case menuDialogTypeCashTrade:
-      thePlayer.Bux += 1;
-      thePlayer.Cash -= d.BuyAmount;
+      thePlayer.Bux = saturatingAdd(thePlayer.Bux, 1);
+      thePlayer.Cash = saturatingSub<long long>(thePlayer.Cash, d.BuyAmount);
       stored = saveSeason();
       break;
     case menuDialogTypeOffer: {
@@ -163,7 +163,7 @@ void completePurchase(MenuDialogRecord& d) {
       before.offered = *team;
       before.offeredYear = year;
       before.offeredID = id;
-      thePlayer.Bux -= team->OfferUnlockPrice;
+      thePlayer.Bux = saturatingSub<int>(thePlayer.Bux, team->OfferUnlockPrice);
       team->OfferActive = true;
       stored = storeUnlock(id, year);
       if (stored) updateOfferStatus(year);

@@ -48,7 +48,7 @@ std::string championshipValue() {
 void openBuxTrade() {
   std::string text = getText("MenuDialog:04") + "\n\n1" + (thePlayer.Language == "jp" ? "" : " ") +
                      getText("TopMenu:11") + " = " + numberToCurrency(50000);
-  if (thePlayer.Bux - 1 < 0) text += "\n\n" + getText("MenuDialog:42");
+  if (thePlayer.Bux < 1) text += "\n\n" + getText("MenuDialog:42");
   showMenuDialog(menuDialogTypeBuxTrade, text, 0);
   FieldRecord f = menuEventFields();
   f["Bux"] = thePlayer.Bux;
@@ -82,7 +82,7 @@ void openEngineerOffer() {
   else text += getText("MenuDialog:15") + (thePlayer.Language == "jp" ? "" : ".");
   text += " " + getText("MenuDialog:16") + "\n\n" + getText("MenuDialog:17") + " " + std::to_string(level + 1) + " " +
           getText("MenuDialog:18") + " = " + std::to_string(price) + " " + getText("TopMenu:11");
-  if (thePlayer.Bux - price < 0) text += "\n\n" + getText("MenuDialog:42");
+  if (thePlayer.Bux < price) text += "\n\n" + getText("MenuDialog:42");
   showMenuDialog(menuDialogTypeEngineer, text, 0);
 }
 

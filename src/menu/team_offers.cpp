@@ -20,12 +20,12 @@ struct CareerTotals {
 CareerTotals careerTotals() {
   CareerTotals t;
   for (const CompletedSeasonRecord& s : theSeasonsComp) {
-    t.wins += s.WinCount;
-    t.podiums += s.PodiumCount;
-    t.tens += s.TenCount;
-    t.twenties += s.TwentyCount;
-    t.points += s.Points;
-    t.seasons += 1;
+    t.wins = saturatingAdd(t.wins, s.WinCount);
+    t.podiums = saturatingAdd(t.podiums, s.PodiumCount);
+    t.tens = saturatingAdd(t.tens, s.TenCount);
+    t.twenties = saturatingAdd(t.twenties, s.TwentyCount);
+    t.points = saturatingAdd(t.points, s.Points);
+    t.seasons = saturatingAdd(t.seasons, 1);
   }
   return t;
 }

@@ -14,6 +14,7 @@
 #include "shell/career_records.h"
 #include "shell/dictionary.h"
 #include "shell/season_record.h"
+#include "shell/utilities.h"
 
 namespace kv {
 
@@ -124,7 +125,7 @@ bool processEngineerUpgrade() {
     setAlpha(eng.Image, 1.0f);
     return true;
   }
-  const long long due = thePlayer.EngineerUpgradeStart + 60LL * thePlayer.EngineerLevel;
+  const long long due = saturatingAdd<long long>(thePlayer.EngineerUpgradeStart, 60LL * thePlayer.EngineerLevel);
   const long long now = pf::clock().unixSeconds();
   if (due <= now) {
     pf::log("UPGRADE complete");

@@ -4,6 +4,7 @@
 #include "platform/device.h"
 #include "platform/log.h"
 #include "shell/career_records.h"
+#include "shell/utilities.h"
 
 namespace kv {
 
@@ -17,10 +18,10 @@ CloudParams playerCloudRecord() {
       "SELECT s.Points, s.WinCount, s.PodiumCount, s.TenCount, s.RaceIndex, s.Complete FROM ovSeason s "
       "JOIN ovTeamYear t ON t.TeamID = s.TeamID AND t.YearID = s.YearID WHERE s.PlayerID = 1;");
   for (const DbRow& row : stored.rows) {
-    points += row.integer("Points");
-    wins += row.integer("WinCount");
-    podiums += row.integer("PodiumCount");
-    tens += row.integer("TenCount");
+    points = saturatingAdd<long long>(points, row.integer("Points"));
+    wins = saturatingAdd<long long>(wins, row.integer("WinCount"));
+    podiums = saturatingAdd<long long>(podiums, row.integer("PodiumCount"));
+    tens = saturatingAdd<long long>(tens, row.integer("TenCount"));
     ++seasons;
     if (row.integer("Complete") == 0) currentRace = row.integer("RaceIndex");
   }

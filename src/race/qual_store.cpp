@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "database/db_access.h"
+#include "database/value_ranges.h"
 #include "platform/log.h"
 #include "race/qualifying.h"
 #include "race/standings.h"
@@ -42,13 +43,30 @@ std::optional<LapPlan> decodeLapPlan(const std::string& text, int laps) {
   return plan;
 }
 
+// The sessions whose clock the game could have written; the others are left out.
+std::vector<DbRow> soundSessions(std::vector<DbRow> rows) {
+  GameDataProblems problems;
+  std::erase_if(rows, [&](const DbRow& row) {
+    const auto bad = firstOutOfRange("ovQual", row);
+    if (bad) problems.add(leftOutText("Qualifying session " + row.text("QualID"), *bad));
+    return bad.has_value();
+  });
+  problems.report();
+  return rows;
+}
+
 void seedPlannedRuns(QualSimulatorRecord& q, int raceID) {
   pf::log("theSeason.TeamID=" + std::to_string(theSeason.TeamID));
   const auto rows = selectRows(
       "SELECT TeamID, DriverNum, Stage, RunStart, LapsFlying, FuelTotal, RWing, FWing, TyrePres, TyreSetIndex, "
       "LapData FROM ovQualSampleRun WHERE YearID = ? AND RaceID = ? ORDER BY QualSampleRunID",
       {dbValue(theSeason.YearID), dbValue(raceID)});
+  GameDataProblems problems;
   for (const DbRow& row : rows) {
+    if (const auto bad = firstOutOfRange("ovQualSampleRun", row)) {
+      problems.add(leftOutText("A planned qualifying run of team " + row.text("TeamID"), *bad));
+      continue;
+    }
     const int teamID = int(row.integer("TeamID")), seat = int(row.integer("DriverNum"));
     if (teamID == theSeason.TeamID && seat == theSeason.DriverNum) continue;
     auto team = q.Activity.find(teamID);
@@ -65,6 +83,7 @@ void seedPlannedRuns(QualSimulatorRecord& q, int raceID) {
                      int(row.integer("RWing")), int(row.integer("FWing")), int(row.integer("TyrePres")),
                      int(row.integer("TyreSetIndex")), info);
   }
+  problems.report();
 }
 
 // False when the runs or a run's laps could not be read: a session rebuilt from
@@ -75,7 +94,12 @@ bool loadStoredRuns(QualSimulatorRecord& q) {
       "TyreSetIndex FROM ovQualRun WHERE QualID = ? ORDER BY QualRunID",
       {dbValue(q.ID)});
   if (runs.failed()) return false;
+  GameDataProblems problems;
   for (const DbRow& row : runs.rows) {
+    if (const auto bad = firstOutOfRange("ovQualRun", row)) {
+      problems.add(leftOutText("Qualifying run " + row.text("QualRunID"), *bad));
+      continue;
+    }
     const int teamID = int(row.integer("TeamID")), seat = int(row.integer("DriverNum"));
     auto team = q.Activity.find(teamID);
     if (team == q.Activity.end() || (seat != 1 && seat != 2)) continue;
@@ -100,12 +124,19 @@ bool loadStoredRuns(QualSimulatorRecord& q) {
         {dbValue(list[number].ID)});
     if (lapRows.failed()) return false;
     std::vector<std::pair<int, std::array<int, 4>>> laps;
-    for (const DbRow& lap : lapRows.rows)
+    for (const DbRow& lap : lapRows.rows) {
+      if (const auto bad = firstOutOfRange("ovLap", lap)) {
+        problems.add(leftOutText("Lap " + lap.text("LapID") + " of qualifying run " + std::to_string(list[number].ID),
+                                 *bad));
+        continue;
+      }
       laps.push_back({int(lap.integer("LapID")),
                       {int(lap.integer("LapType")), int(lap.integer("Sector1Agro")), int(lap.integer("Sector2Agro")),
                        int(lap.integer("Sector3Agro"))}});
+    }
     rebuildStoredRun(list[number], list, teamID, seat, number, laps);
   }
+  problems.report();
   return true;
 }
 
@@ -137,7 +168,7 @@ bool loadQual(QualSimulatorRecord& q) {
     tellReadFailed();
     return false;
   }
-  const auto& rows = session.rows;
+  const auto rows = soundSessions(session.rows);
   if (!rows.empty()) {
     const DbRow& row = rows.back();
     q.ID = int(row.integer("QualID"));
@@ -174,7 +205,7 @@ int getQualStatusDB(QualStatusRecord* status) {
       "SELECT QualID, QualStart, QualCurr, QualComplete FROM ovQual WHERE SeasonID = ? AND RaceID = ? ORDER BY QualID",
       {dbValue(theSeason.ID), dbValue(currentRaceID())});
   if (read.failed()) return qualStageUnread;
-  const auto& rows = read.rows;
+  const auto rows = soundSessions(read.rows);
   if (rows.empty()) return 0;
   const DbRow& row = rows.back();
   const int c = int(row.integer("QualCurr")), s = int(row.integer("QualStart"));
@@ -182,15 +213,22 @@ int getQualStatusDB(QualStatusRecord* status) {
   if (complete) {
     // A result that could not be read is no result: a grid from it would put
     // every car last.
-    const ReadResult result = readRows("SELECT TeamID, DriverNum, QualPosition FROM ovQualResult WHERE QualID = ?",
+    const ReadResult result = readRows("SELECT QualResultID, TeamID, DriverNum, QualPosition FROM ovQualResult WHERE QualID = ?",
                                        {dbValue(row.integer("QualID"))});
     if (result.failed()) {
       out = {};
       return qualStageUnread;
     }
     out.StageDescTxt = "Qualifying Complete";
-    for (const DbRow& r : result.rows)
+    GameDataProblems problems;
+    for (const DbRow& r : result.rows) {
+      if (const auto bad = firstOutOfRange("ovQualResult", r)) {
+        problems.add(leftOutText("Qualifying result " + r.text("QualResultID"), *bad));
+        continue;
+      }
       out.Standings[int(r.integer("TeamID"))][int(r.integer("DriverNum"))] = int(r.integer("QualPosition"));
+    }
+    problems.report();
     return 6;
   }
   if (c == 0) return 0;

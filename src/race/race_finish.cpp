@@ -149,13 +149,13 @@ bool finishRace() {
   }
 
   const long long prize = prizeForPlace(place, N);
-  thePlayer.Cash += prize;
+  thePlayer.Cash = saturatingAdd<long long>(thePlayer.Cash, prize);
 
   int bux = 0;
   std::string places = placesText(place, bux);
   objRace.PodiumFinish = place <= 3;
   bux += buxForPlace(place);
-  thePlayer.Bux += bux;
+  thePlayer.Bux = saturatingAdd(thePlayer.Bux, bux);
 
   countResult(place);
   processUpgrades();
@@ -175,7 +175,7 @@ bool finishRace() {
     result.championshipPointsValue = std::to_string(points);
     result.buxString = getText("TopMenu:11");
     result.buxValue = std::to_string(bux);
-    thePlayer.Cash += salary;
+    thePlayer.Cash = saturatingAdd<long long>(thePlayer.Cash, salary);
   }
   objRace.Result = result;
   thePlayer.NewRaceMessageString = result.myString;

@@ -1,8 +1,10 @@
 #include "race/season_store.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "database/db_access.h"
+#include "database/value_ranges.h"
 #include "online/game_network.h"
 #include "online/notifications.h"
 #include "platform/log.h"
@@ -198,7 +200,17 @@ ReadState readStoredSeason(int seasonID, StoredSeason& out) {
 }
 
 void applyStoredSeason(const StoredSeason& stored) {
-  const DbRow& r = stored.season;
+  // The running season is not left out for a number the game never writes (that
+  // would pass for no season at all): such a number is held at its range's end.
+  DbRow r = stored.season;
+  GameDataProblems problems;
+  while (const auto bad = firstOutOfRange("ovSeason", r)) {
+    const double v = r.number(bad->column, bad->range->low);
+    const double held = std::clamp(std::isnan(v) ? bad->range->low : v, bad->range->low, bad->range->high);
+    r.values_[bad->column] = static_cast<std::int64_t>(held);
+    problems.add("Season " + r.text("SeasonID") + " holds " + bad->column + " " + bad->value + "; " +
+                 r.text(bad->column) + " is used");
+  }
   SeasonRecord& s = theSeason;
   s.RaceIndex = static_cast<int>(r.integer("RaceIndex"));
   s.ID = static_cast<int>(r.integer("SeasonID"));
@@ -230,6 +242,10 @@ void applyStoredSeason(const StoredSeason& stored) {
     e.DriverID = driverID;
   };
   for (const DbRow& d : stored.drivers) {
+    if (const auto bad = firstOutOfRange("ovSeasonDriver", d)) {
+      problems.add(leftOutText("The points of driver " + d.text("DriverID") + " in season " + std::to_string(s.ID), *bad));
+      continue;
+    }
     const int driverID = static_cast<int>(d.integer("DriverID"));
     const int team = static_cast<int>(d.integer("TeamID"));
     const int seat = static_cast<int>(d.integer("DriverNum"));
@@ -243,6 +259,7 @@ void applyStoredSeason(const StoredSeason& stored) {
       fill(team, order, seat, points, driverID);
     }
   }
+  problems.report();
 }
 
 ReadState loadSeason(int seasonID) {

@@ -7,6 +7,7 @@
 #include "database/db_access.h"
 #include "database/db_schema.h"
 #include "database/seed_news.h"
+#include "database/value_ranges.h"
 #include "menu/main_menu.h"
 #include "online/cloud_client.h"
 #include "online/cloud_protocol.h"
@@ -29,8 +30,25 @@ namespace {
 std::vector<std::string> problems;
 
 void problem(const std::string& text) {
+  // A team read once per seat is told of once.
+  if (std::find(problems.begin(), problems.end(), text) != problems.end()) return;
   pf::log(text);
   problems.push_back(text);
+}
+
+// A row holding a number the game never writes (an edited or damaged file) is
+// left out, with a line in the report, before any of it is used.
+bool soundRow(const char* table, const DbRow& row, const std::string& what) {
+  const auto bad = firstOutOfRange(table, row);
+  if (bad) problem(leftOutText(what, *bad));
+  return !bad;
+}
+
+// Columns of a joined row read under other names, checked as the table's own.
+DbRow columnsAs(const DbRow& row, std::initializer_list<std::pair<const char*, const char*>> names) {
+  DbRow out;
+  for (const auto& [stored, read] : names) out.values_[stored] = row[read];
+  return out;
 }
 
 int asInt(const DbRow& row, const std::string& column, int fallback = 0) {
@@ -53,6 +71,7 @@ bool loadYears() {
   maxDrivers = 0;
   const ReadResult read = readRows("SELECT * FROM ovYear ORDER BY YearID;");
   for (const DbRow& row : read.rows) {
+    if (!soundRow("ovYear", row, "Season year row " + row.text("YearID"))) continue;
     YearRecord y;
     readInts(row, {{"YearID", &y.YearID},
                    {"Year", &y.YearLabel},
@@ -137,6 +156,12 @@ bool loadTeams() {
         {dbValue(y), dbValue(y)});
     if (read.failed()) return false;
     for (const DbRow& row : read.rows) {
+      const std::string what = "Team " + row.text("TeamID") + " of year " + std::to_string(y);
+      if (!soundRow("ovTeamYear", row, what) ||
+          !soundRow("ovDriverYear",
+                    columnsAs(row, {{"DriverID", "DriverID"}, {"DriverNum", "DriverNum"}, {"Score", "DriverScore"}}),
+                    "Driver " + row.text("DriverID") + " of year " + std::to_string(y)))
+        continue;
       const int teamID = asInt(row, "TeamID");
       const int seat = asInt(row, "DriverNum");
       if (seat == 1) {
@@ -187,7 +212,14 @@ bool loadPlayer() {
             "INSERT INTO ovPlayer (PlayerID, UniqueID, Name, Bux, DriveMode, DBVers) VALUES (1, ?, ?, ?, ?, ?);",
             p.UniqueID, p.Name, p.Bux, p.DriveMode, dbVersion);
   } else {
-    const DbRow& row = rows.front();
+    // The one profile cannot be left out: a number in it the game never writes
+    // takes the fresh profile's value instead.
+    DbRow row = rows.front();
+    applyFreshPlayer(p);
+    while (const auto bad = firstOutOfRange("ovPlayer", row)) {
+      problem("The player profile holds " + bad->column + " " + bad->value + "; the starting value is used");
+      row.values_.erase(bad->column);
+    }
     readInts(row, {{"PlayerID", &p.ID},
                    {"Bux", &p.Bux},
                    {"DriveMode", &p.DriveMode},
@@ -201,8 +233,8 @@ bool loadPlayer() {
                    {"NotificationOffered", &p.NotificationOffered},
                    {"StartTimeBest", &p.StartTimeBest}});
     p.Name = row.text("Name");
-    p.Cash = row.integer("Cash");
-    p.EngineerUpgradeStart = row.integer("EngineerUpgradeStart");
+    p.Cash = row.integer("Cash", p.Cash);
+    p.EngineerUpgradeStart = row.integer("EngineerUpgradeStart", p.EngineerUpgradeStart);
     p.Language = row.text("Language");
     p.UniqueID = row.text("UniqueID");
     p.StreetHawkID = row.text("StreetHawkID");
@@ -241,6 +273,7 @@ bool loadCompletedSeasons() {
       "JOIN ovTeamYear t ON t.TeamID = s.TeamID AND t.YearID = s.YearID WHERE s.PlayerID = 1 ORDER BY s.SeasonID;");
   for (const DbRow& row : read.rows) {
     if (row.integer("Complete") != 1) continue;
+    if (!soundRow("ovSeason", row, "Completed season " + row.text("SeasonID"))) continue;
     CompletedSeasonRecord c;
     c.TeamName = row.text("TeamName");
     readInts(row, {{"SeasonID", &c.SeasonID},
@@ -277,6 +310,7 @@ bool loadNews(bool haveDB) {
   const std::string japaneseLink = newsSourceSeed(8).link;
   const ReadResult read = haveDB ? readRows("SELECT * FROM ovNewsSource;") : ReadResult{ReadState::Absent, {}, 0};
   for (const DbRow& row : read.rows) {
+    if (!soundRow("ovNewsSource", row, "News source " + row.text("NewsSourceID"))) continue;
     NewsSourceRecord s;
     s.ID = asInt(row, "NewsSourceID");
     s.Name = row.text("Name");
@@ -403,6 +437,11 @@ bool loadRaces() {
         problem("Race " + std::to_string(asInt(row, "RaceID")) + " of season year " + std::to_string(y) +
                 " stands at place " + std::to_string(order) + " of a calendar of " + std::to_string(length) +
                 " races; it is left out");
+        continue;
+      }
+      const std::string what = "Race " + row.text("RaceID") + " of season year " + std::to_string(y);
+      if (!soundRow("ovRace", row, what) ||
+          !soundRow("ovCountry", columnsAs(row, {{"ImageIndex", "CountryImageIndex"}}), what)) {
         continue;
       }
       CalendarRace& race = calendar.emplace_back();

@@ -34,10 +34,16 @@ std::string twoDigits(long long v) {
   return buf;
 }
 
-// Halves upward, the rounding every shown amount uses.
-long long roundHalfUp(double v) { return static_cast<long long>(std::floor(v + 0.5)); }
-
 }  // namespace
+
+// Halves upward, the rounding every shown amount uses.
+long long roundHalfUp(double v) {
+  const double r = std::floor(v + 0.5);
+  if (std::isnan(r)) return 0;
+  if (r >= 9223372036854775807.0) return std::numeric_limits<long long>::max();
+  if (r <= -9223372036854775808.0) return std::numeric_limits<long long>::min();
+  return static_cast<long long>(r);
+}
 
 std::string formatTime(std::optional<double> frames, int timeType) {
   if (!frames) return "NO TIME SET";
@@ -58,7 +64,9 @@ std::string scoreToTime(double gapTenths) {
 
 std::string numberToCurrency(double amount) {
   const long long whole = roundHalfUp(amount);
-  std::string digits = std::to_string(whole < 0 ? -whole : whole);
+  // The magnitude as unsigned: the most negative amount has no positive twin.
+  const unsigned long long magnitude = whole < 0 ? 0ULL - static_cast<unsigned long long>(whole) : whole;
+  std::string digits = std::to_string(magnitude);
   std::string grouped;
   const int n = static_cast<int>(digits.size());
   for (int i = 0; i < n; ++i) {

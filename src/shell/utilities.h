@@ -2,8 +2,10 @@
 // position fix, the night-race test, the analytics and marketing event wrappers,
 // game-network achievements, the back key and the unhandled-error alert.
 #pragma once
+#include <limits>
 #include <optional>
 #include <string>
+#include <type_traits>
 
 #include <nlohmann/json.hpp>
 
@@ -20,6 +22,26 @@ std::string formatTime(std::optional<double> frames, int timeType);
 std::string scoreToTime(double gapTenths);
 // "$" and the nearest whole number with "," between groups of three digits.
 std::string numberToCurrency(double amount);
+
+// Sums and differences of stored numbers (money, Bux, counts): an edited file
+// may hold anything, so the result is held at the type's end instead of wrapping.
+template <typename T>
+  requires std::is_integral_v<T> && std::is_signed_v<T>
+T saturatingAdd(T a, T b) {
+  T out;
+  if (!__builtin_add_overflow(a, b, &out)) return out;
+  return b > 0 ? std::numeric_limits<T>::max() : std::numeric_limits<T>::min();
+}
+template <typename T>
+  requires std::is_integral_v<T> && std::is_signed_v<T>
+T saturatingSub(T a, T b) {
+  T out;
+  if (!__builtin_sub_overflow(a, b, &out)) return out;
+  return b < 0 ? std::numeric_limits<T>::max() : std::numeric_limits<T>::min();
+}
+// The nearest whole number, halves upward; beyond the 64-bit range (or not a
+// number) it is held at the end (0 for not a number).
+long long roundHalfUp(double v);
 
 // A text's placement described by its centre; textAdjuster turns it into the
 // top-left corner a new text object is placed by (0 stays 0).

@@ -537,6 +537,41 @@ TEST_F(QualSession, OnlyAWrittenResultCompletesTheSession) {
   EXPECT_EQ(rows("SELECT QualCurr FROM ovQual"), stored);
 }
 
+// A kill or a failure in the middle of a step must not leave part of it on disk:
+// a run with one of its laps, or some sets worn and the rest not.
+TEST_F(QualSession, AFailureInTheMiddleOfAStepLeavesNoneOfItsRows) {
+  open();
+  frames(101);
+  const int runsBefore = rows("SELECT COUNT(*) FROM ovQualRun"), lapsBefore = rows("SELECT COUNT(*) FROM ovLap");
+  // The third lap of the player's run finds no room.
+  execSilent("CREATE TEMP TRIGGER full BEFORE INSERT ON ovLap WHEN (SELECT COUNT(*) FROM ovLap WHERE QualRunID = "
+             "NEW.QualRunID) >= 2 BEGIN SELECT RAISE(ABORT, 'disk full'); END");
+  pf::clearAlerts();
+  startPlayerRun(4, 3, advisedQualFuel(3));
+  EXPECT_EQ(rows("SELECT COUNT(*) FROM ovQualRun"), runsBefore);
+  EXPECT_EQ(rows("SELECT COUNT(*) FROM ovLap"), lapsBefore);
+  EXPECT_EQ(pf::alertHistory().size(), 1u) << "the player is told once";
+  const auto& run = objQual.Activity[theSeason.TeamID][theSeason.DriverNum][objQual.RunIndex];
+  EXPECT_EQ(run.ID, 0) << "no id of a row that was rolled back";
+  for (const auto& lap : run.Lap) EXPECT_EQ(lap.ID, 0);
+  execSilent("DROP TRIGGER full");
+
+  // The end of Q3: the result and the wear of every set, one step. The update of a
+  // set in the middle of the list fails.
+  const double wearBefore = selectNumber("SELECT TOTAL(CumulativeDeg) + TOTAL(Laps) FROM ovTyreSet");
+  const int middle = rows("SELECT TyreSetID FROM ovTyreSet ORDER BY TyreSetID LIMIT 1 OFFSET 150");
+  execSilent("CREATE TEMP TRIGGER worn BEFORE UPDATE ON ovTyreSet WHEN NEW.TyreSetID = " + std::to_string(middle) +
+             " BEGIN SELECT RAISE(ABORT, 'disk full'); END");
+  objQual.Time.Value = 81700;
+  pf::clearAlerts();
+  frames(10);
+  EXPECT_EQ(selectNumber("SELECT TOTAL(CumulativeDeg) + TOTAL(Laps) FROM ovTyreSet"), wearBefore);
+  EXPECT_EQ(rows("SELECT COUNT(*) FROM ovQualResult"), 0);
+  EXPECT_EQ(getQualStatusDB(), 5);
+  EXPECT_EQ(pf::alertHistory().size(), 1u);
+  EXPECT_NE(objQual.MenuMessageDialog.MessageTxt->text(), "The grid has been decided!");
+}
+
 TEST_F(QualSession, TheGridFollowsTheResultAndACarItLacksStartsLast) {
   open();
   frames(101);
@@ -559,6 +594,64 @@ TEST_F(QualSession, TheGridFollowsTheResultAndACarItLacksStartsLast) {
 
 // The grid dialog lists the qualifying order: name, team, and the stage the car
 // reached with its time (Q1, Q2) or its gap to pole (Q3); the player's row in red.
+// Stored numbers the game never writes: the row is left out with one report, so a
+// negative position takes no pole, an extreme one overflows nothing, and a set's
+// wear never shows as a wrapped percentage.
+TEST_F(QualSession, HostileStoredResultsAndSetsAreLeftOutAndReported) {
+  open();
+  frames(101);
+  skipRestOfQualifying();
+  frames(30);
+  ASSERT_EQ(getQualStatusDB(), 6);
+  struct Case {
+    int teamNum, seat;
+    const char* table;
+    const char* column;
+    const char* value;
+  };
+  const Case cases[] = {
+      {10, 1, "ovQualResult", "QualPosition", "-5"},
+      {9, 1, "ovQualResult", "QualPosition", "2147483647"},
+      {8, 1, "ovQualResult", "QualPosition", "-2147483648"},
+      {7, 1, "ovTyreSet", "CumulativeDeg", "-1e300"},
+      {7, 2, "ovTyreSet", "CumulativeDeg", "1e300"},
+      {5, 1, "ovTyreSet", "Laps", "-2147483648"},
+      {5, 2, "ovTyreSet", "TyreTypeIndex", "2147483647"},
+  };
+  for (const Case& c : cases)
+    execSilent(std::string("UPDATE ") + c.table + " SET " + c.column + " = " + c.value +
+                   " WHERE TeamID = ? AND DriverNum = ? AND " +
+                   (std::string(c.table) == "ovTyreSet" ? "SetNum = 1" : "1"),
+               {dbValue(theTeamsByNum[3][c.teamNum].ID), dbValue(c.seat)});
+  pf::clearAlerts();
+  groupQual.remove();
+  myGameStatus = gameStatusMainMenu;
+  ASSERT_TRUE(showRace(theSeason.RaceIndex));
+  const auto& grid = objRace.Standings;
+  std::set<std::pair<int, int>> last;
+  for (int p = grid.size() - 2; p <= grid.size(); ++p) last.insert({grid[p].TeamIndex, grid[p].DriverIndex});
+  for (int n : {10, 9, 8}) EXPECT_TRUE(last.count({theTeamsByNum[3][n].ID, 1})) << "team number " << n << " starts last";
+  ASSERT_EQ(pf::alertHistory().size(), 1u);
+  EXPECT_EQ(pf::alertHistory()[0].title, "Game Data Problem");
+  for (const char* v : {"QualPosition -5", "QualPosition 2147483647", "QualPosition -2147483648"})
+    EXPECT_TRUE(pf::alertHistory()[0].message.find(v) != std::string::npos) << pf::alertHistory()[0].message;
+
+  // Opening qualifying again reads the sets: the damaged ones are not among them.
+  hideSimulator();
+  pf::clearAlerts();
+  ASSERT_TRUE(showQual(theSeason.RaceIndex));
+  for (const Case& c : cases) {
+    if (std::string(c.table) != "ovTyreSet") continue;
+    const int team = theTeamsByNum[3][c.teamNum].ID;
+    for (const auto& set : objQual.TyreSet[team][c.seat]) EXPECT_NE(set.SetNum, 1) << c.column << " " << c.value;
+    for (int k = 1; k <= objQual.TyreSet[team][c.seat].size(); ++k)
+      EXPECT_EQ(getTyreStatus(team, c.seat, k).find('-'), std::string::npos) << getTyreStatus(team, c.seat, k);
+  }
+  ASSERT_EQ(pf::alertHistory().size(), 1u);
+  for (const char* v : {"CumulativeDeg -1e+300", "CumulativeDeg 1e+300", "Laps -2147483648", "TyreTypeIndex 2147483647"})
+    EXPECT_TRUE(pf::alertHistory()[0].message.find(v) != std::string::npos) << pf::alertHistory()[0].message;
+}
+
 TEST_F(QualSession, TheGridDialogListsTheQualifyingOrderWithTimesAndStages) {
   open();
   frames(101);

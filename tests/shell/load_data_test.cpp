@@ -280,6 +280,63 @@ TEST_F(LoadDataTest, HostileCountsAreCheckedAgainstWhatTheFileHolds) {
   EXPECT_TRUE(contains(told, "Season year 4 lists -4 drivers")) << told;
 }
 
+// Numbers the game never writes, one row per value and table: each row is left out
+// (or, in the one player profile, the field starts afresh) and all are told in the
+// one report; nothing sized or computed from them is reached.
+TEST_F(LoadDataTest, HostileStoredNumbersAreLeftOutAndReportedOnce) {
+  const auto id = [](const std::string& sql) { return static_cast<int>(kv::selectNumber(sql)); };
+  const int race3 = id("SELECT RaceID FROM ovRaceYear WHERE YearID = 3 AND RaceOrder = 3;");
+  const int race4 = id("SELECT RaceID FROM ovRaceYear WHERE YearID = 3 AND RaceOrder = 4;");
+  const int race5 = id("SELECT RaceID FROM ovRaceYear WHERE YearID = 3 AND RaceOrder = 5;");
+  const int team5 = id("SELECT TeamID FROM ovTeamYear WHERE YearID = 5 AND TeamOrder = 5;");
+  const int team6 = id("SELECT TeamID FROM ovTeamYear WHERE YearID = 6 AND TeamOrder = 6;");
+  const int team1 = id("SELECT TeamID FROM ovTeamYear WHERE YearID = 1 AND TeamOrder = 1;");
+  struct Case {
+    std::string sql;
+    std::string told;
+  };
+  const std::vector<Case> cases = {
+      {"UPDATE ovRace SET LapNumber = 2147483647 WHERE RaceID = " + std::to_string(race3), "LapNumber 2147483647"},
+      {"UPDATE ovRace SET TyreTimeDelta = -1e300 WHERE RaceID = " + std::to_string(race4), "TyreTimeDelta -1e+300"},
+      {"UPDATE ovCountry SET ImageIndex = 2147483647 WHERE CountryID = (SELECT CountryID FROM ovRace WHERE RaceID = " +
+           std::to_string(race5) + ")",
+       "ImageIndex 2147483647"},
+      {"UPDATE ovTeamYear SET Score = 2147483647 WHERE YearID = 5 AND TeamID = " + std::to_string(team5),
+       "Score 2147483647"},
+      {"UPDATE ovTeamYear SET Upgrade1 = 9.3e18 WHERE YearID = 6 AND TeamID = " + std::to_string(team6),
+       "Upgrade1 9.3e+18"},
+      {"UPDATE ovPlayer SET Cash = -9223372036854775808", "Cash -9223372036854775808"},
+      {"UPDATE ovPlayer SET Bux = 1e300", "Bux 1e+300"},
+      {"UPDATE ovPlayer SET EngineerLevel = -2147483648", "EngineerLevel -2147483648"},
+      {"UPDATE ovPlayer SET MusicVolume = 'loud'", "MusicVolume \"loud\""},
+      {"INSERT INTO ovSeason (SeasonID, YearID, PlayerID, TeamID, DriverID, RaceIndex, Complete, WinCount) "
+       "VALUES (7, 1, 1, " + std::to_string(team1) + ", 1, 1, 1, 2147483647)",
+       "WinCount 2147483647"},
+      {"INSERT INTO ovSeason (SeasonID, YearID, PlayerID, TeamID, DriverID, RaceIndex, Complete, Points) "
+       "VALUES (8, 1, 1, " + std::to_string(team1) + ", 1, 1, 1, -5)",
+       "Points -5"},
+      {"UPDATE ovNewsSource SET Active = 7 WHERE NewsSourceID = 2", "Active 7"},
+  };
+  for (const Case& c : cases) ASSERT_EQ(kv::execSilent(c.sql), 0) << c.sql;
+  pf::clearAlerts();
+  ASSERT_TRUE(kv::LoadData());
+
+  for (int race : {race3, race4, race5})
+    for (const auto& r : kv::theRaces[3]) EXPECT_NE(r.ID, race) << "race " << race << " is left out";
+  EXPECT_EQ(kv::theTeams[5].count(team5), 0u);
+  EXPECT_EQ(kv::theTeams[6].count(team6), 0u);
+  EXPECT_EQ(kv::thePlayer.Cash, 0);
+  EXPECT_EQ(kv::thePlayer.Bux, 3);
+  EXPECT_EQ(kv::thePlayer.EngineerLevel, 1);
+  EXPECT_EQ(kv::thePlayer.MusicVolume, 50);
+  EXPECT_TRUE(kv::theSeasonsComp.empty());
+  for (const auto& source : kv::theNews.Source) EXPECT_NE(source.ID, 2);
+  ASSERT_EQ(pf::alertHistory().size(), 1u);
+  EXPECT_EQ(pf::alertHistory()[0].title, "Game Data Problem");
+  for (const Case& c : cases)
+    EXPECT_TRUE(contains(pf::alertHistory()[0].message, c.told)) << c.told << "\n" << pf::alertHistory()[0].message;
+}
+
 class LoadDataOnAnotherSite : public ShellHome {
  protected:
   void TearDown() override {

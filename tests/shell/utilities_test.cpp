@@ -2,6 +2,8 @@
 // races, the back key and the 1-based list.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "platform/log.h"
 #include "platform/services.h"
 #include "platform/settings.h"
@@ -44,6 +46,36 @@ TEST(ScoreToTime, GapsInTenths) {
     SCOPED_TRACE(c.text);
     EXPECT_EQ(kv::scoreToTime(c.gap), c.text);
   }
+}
+
+// Amounts from an edited file: the ends of the whole numbers and beyond show as
+// the nearest end, never as a wrapped or undefined number.
+TEST(NumberToCurrency, ExtremeAmountsShowTheNearestEnd) {
+  struct Case {
+    double amount;
+    const char* text;
+  } cases[] = {{-9223372036854775808.0, "-$9,223,372,036,854,775,808"},
+               {-1e300, "-$9,223,372,036,854,775,808"},
+               {1e300, "$9,223,372,036,854,775,807"},
+               {std::numeric_limits<double>::infinity(), "$9,223,372,036,854,775,807"},
+               {std::numeric_limits<double>::quiet_NaN(), "$0"},
+               {-1234.4, "-$1,234"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(kv::numberToCurrency(c.amount), c.text);
+  }
+}
+
+TEST(SaturatingArithmetic, HoldsAtTheEndsInsteadOfWrapping) {
+  constexpr long long kMax = std::numeric_limits<long long>::max(), kMin = std::numeric_limits<long long>::min();
+  EXPECT_EQ(kv::saturatingAdd(kMax, 1LL), kMax);
+  EXPECT_EQ(kv::saturatingAdd(kMin, -1LL), kMin);
+  EXPECT_EQ(kv::saturatingSub(kMin, 1LL), kMin);
+  EXPECT_EQ(kv::saturatingSub(kMax, -1LL), kMax);
+  EXPECT_EQ(kv::saturatingSub(0LL, kMin), kMax);
+  EXPECT_EQ(kv::saturatingAdd(2147483647, 1), 2147483647);
+  EXPECT_EQ(kv::saturatingSub(-2147483647 - 1, 1), -2147483647 - 1);
+  EXPECT_EQ(kv::saturatingAdd(40, -2), 38);
 }
 
 TEST(NumberToCurrency, RoundsAndGroups) {
