@@ -20,7 +20,22 @@ constexpr double kMoney = 1e12;       // dollars: far beyond any career's salari
 constexpr double kCount = 100000;     // races, wins, points and the like over a career
 constexpr double kClock = 10000000;   // qualifying clock, frames (a session is 81,590)
 
-const std::vector<StoredRange> ranges = {
+// A stored run and a planned one keep the same settings.
+std::vector<StoredRange> withRunColumns(std::vector<StoredRange> ranges) {
+  struct Column {
+    const char* name;
+    double low, high;
+  };
+  static constexpr Column run[] = {{"TeamID", 0, kKey},      {"DriverNum", 1, 2},   {"Stage", 1, 6},
+                                   {"RunStart", 0, kClock},  {"LapsFlying", 0, 20}, {"FuelTotal", 0, 1000},
+                                   {"RWing", 0, 100},        {"FWing", 0, 100},     {"TyrePres", 0, 100},
+                                   {"TyreSetIndex", 0, 100}};
+  for (const char* table : {"ovQualRun", "ovQualSampleRun"})
+    for (const Column& c : run) ranges.push_back({table, c.name, c.low, c.high});
+  return ranges;
+}
+
+const std::vector<StoredRange> ranges = withRunColumns({
     {"ovYear", "YearID", 1, 1000},
     {"ovYear", "Year", 1900, 3000},
     {"ovYear", "DoublePointsLastRace", 0, 1},
@@ -112,27 +127,6 @@ const std::vector<StoredRange> ranges = {
     {"ovQual", "QualComplete", 0, 1},
 
     {"ovQualRun", "QualRunID", 1, kKey},
-    {"ovQualRun", "TeamID", 0, kKey},
-    {"ovQualRun", "DriverNum", 1, 2},
-    {"ovQualRun", "Stage", 1, 6},
-    {"ovQualRun", "RunStart", 0, kClock},
-    {"ovQualRun", "LapsFlying", 0, 20},
-    {"ovQualRun", "FuelTotal", 0, 1000},
-    {"ovQualRun", "RWing", 0, 100},
-    {"ovQualRun", "FWing", 0, 100},
-    {"ovQualRun", "TyrePres", 0, 100},
-    {"ovQualRun", "TyreSetIndex", 0, 100},
-
-    {"ovQualSampleRun", "TeamID", 0, kKey},
-    {"ovQualSampleRun", "DriverNum", 1, 2},
-    {"ovQualSampleRun", "Stage", 1, 6},
-    {"ovQualSampleRun", "RunStart", 0, kClock},
-    {"ovQualSampleRun", "LapsFlying", 0, 20},
-    {"ovQualSampleRun", "FuelTotal", 0, 1000},
-    {"ovQualSampleRun", "RWing", 0, 100},
-    {"ovQualSampleRun", "FWing", 0, 100},
-    {"ovQualSampleRun", "TyrePres", 0, 100},
-    {"ovQualSampleRun", "TyreSetIndex", 0, 100},
 
     {"ovLap", "LapID", 1, kKey},
     {"ovLap", "LapType", 1, 3},
@@ -153,7 +147,7 @@ const std::vector<StoredRange> ranges = {
     {"ovTyreSet", "TyreTypeIndex", 1, 11},
     {"ovTyreSet", "CumulativeDeg", 0, 1000},
     {"ovTyreSet", "Laps", 0, 1000},
-};
+});
 
 std::string shown(double v) {
   char buf[40];
