@@ -92,7 +92,7 @@ const std::vector<StoredRange> ranges = withRunColumns({
     {"ovPlayer", "DriveMode", 1, 2},
     {"ovPlayer", "DrivePreference", 0, 1},
     {"ovPlayer", "SpeedPreference", 0, 1},
-    {"ovPlayer", "EngineerLevel", 1, 5},
+    {"ovPlayer", "EngineerLevel", 1, kCount},  // no top: each purchase adds one
     {"ovPlayer", "EngineerUpgradeStart", 0, 1e11},
     {"ovPlayer", "HasSeenIntro", 0, 1},
     {"ovPlayer", "MusicVolume", 0, 100},
@@ -188,8 +188,10 @@ std::vector<std::string> storedValuesOutOfRange(sqlite3* db) {
   std::vector<std::string> found;
   if (!db) return found;
   for (const StoredRange& r : ranges) {
-    const std::string c = std::string("\"") + r.column + "\"";
-    const std::string sql = "SELECT COUNT(*) FROM \"" + std::string(r.table) + "\" WHERE " + c + " IS NOT NULL AND (typeof(" +
+    // Brackets name a column and nothing else: a double-quoted name the file lacks
+    // would be read as a text, and every row taken for out of range.
+    const std::string c = std::string("[") + r.column + "]";
+    const std::string sql = "SELECT COUNT(*) FROM [" + std::string(r.table) + "] WHERE " + c + " IS NOT NULL AND (typeof(" +
                             c + ") NOT IN ('integer', 'real') OR " + c + " < ?1 OR " + c + " > ?2);";
     sqlite3_stmt* stmt = nullptr;
     if (sqlite3_prepare_v2(db, sql.c_str(), -1, &stmt, nullptr) != SQLITE_OK) {

@@ -337,6 +337,16 @@ TEST_F(LoadDataTest, HostileStoredNumbersAreLeftOutAndReportedOnce) {
     EXPECT_TRUE(contains(pf::alertHistory()[0].message, c.told)) << c.told << "\n" << pf::alertHistory()[0].message;
 }
 
+// The engineer's level has no top: every purchase raises it by one, past the five
+// markers of the menu. A player at level 9 keeps it, and no problem is reported.
+TEST_F(LoadDataTest, AnEngineerLevelPastFiveIsThePlayersOwn) {
+  ASSERT_EQ(kv::execSilent("UPDATE ovPlayer SET EngineerLevel = 9"), 0);
+  pf::clearAlerts();
+  ASSERT_TRUE(kv::LoadData());
+  EXPECT_EQ(kv::thePlayer.EngineerLevel, 9);
+  EXPECT_TRUE(pf::alertHistory().empty());
+}
+
 class LoadDataOnAnotherSite : public ShellHome {
  protected:
   void TearDown() override {
