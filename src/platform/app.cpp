@@ -170,7 +170,7 @@ bool pollWindowEvents(bool windowed) {
       case SDL_FINGERDOWN: deliverFinger(e.tfinger, TouchPhase::Began); break;
       case SDL_FINGERMOTION: deliverFinger(e.tfinger, TouchPhase::Moved); break;
       case SDL_FINGERUP: deliverFinger(e.tfinger, TouchPhase::Ended); break;
-      case SDL_KEYDOWN: injectKey(keyName(e.key.keysym.sym), true); break;
+      case SDL_KEYDOWN: injectKey(keyName(e.key.keysym.sym), true, e.key.repeat != 0); break;
       case SDL_KEYUP: injectKey(keyName(e.key.keysym.sym), false); break;
       case SDL_TEXTINPUT: injectText(e.text.text); break;
       // The graphics device dropped its textures: pictures, texts and the kept layer

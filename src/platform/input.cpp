@@ -55,6 +55,15 @@ struct KeyboardHolder {
   KeyboardReceiver receiver;
 };
 
+// Who took a key's down half. Its up half, and the repeats while it is held, go to
+// that same owner, or to nobody once the owner has gone: a field that closes on
+// Escape must not hand the Escape's up half on to the game's back key.
+struct KeyOwner {
+  enum class Kind { Nobody, Alert, Keyboard, Listener } kind = Kind::Nobody;
+  Weak object;               // the alert layer or the keyboard holder
+  ListenerId listener = 0;
+};
+
 struct LastTap {
   double atMs = -1e9;
   float x = 0, y = 0;
@@ -69,6 +78,7 @@ struct InputState {
   std::vector<KeyListener> keyListeners;
   ListenerId nextListener = 1;
   KeyboardHolder keyboard;
+  std::map<std::string, KeyOwner> heldKeys;  // by key name, from down to up
   bool multitouch = false;
   LastTap lastTap;
   int endingTouch = -1;  // the touch whose "ended" or "cancelled" is being delivered
@@ -398,19 +408,73 @@ bool removeKeyListener(ListenerId id) {
   return std::erase_if(state().keyListeners, [id](const KeyListener& l) { return l.id == id; }) > 0;
 }
 
-bool injectKey(const std::string& keyName, bool down) {
-  KeyEvent ev{keyName == "escape" ? "back" : keyName, down};
-  if (alertLayer()) return alertKey(ev);
+namespace {
+
+// The key offered to everyone in turn: an open alert, the keyboard holder, the
+// listeners in order. Says who took it.
+KeyOwner offerKey(const KeyEvent& ev) {
+  if (Group* layer = alertLayer()) {
+    alertKey(ev);
+    return {KeyOwner::Kind::Alert, weakOf(layer), 0};
+  }
   auto& kb = state().keyboard;
-  if (live(kb.owner) && kb.receiver.onKey) {
+  if (DisplayObject* holder = live(kb.owner); holder && kb.receiver.onKey) {
+    Weak taker = weakOf(holder);
     auto onKey = kb.receiver.onKey;
-    if (onKey(ev)) return true;
+    if (onKey(ev)) return {KeyOwner::Kind::Keyboard, taker, 0};
   }
   // Copy: a listener may add or remove listeners.
   auto listeners = state().keyListeners;
   for (auto& l : listeners)
-    if (l.fn && l.fn(ev)) return true;
-  return false;
+    if (l.fn && l.fn(ev)) return {KeyOwner::Kind::Listener, {}, l.id};
+  return {};
+}
+
+// The rest of a held key, for its owner alone; nobody else hears it once the owner
+// has gone (the alert answered, the field closed, the listener removed).
+void deliverToOwner(const KeyOwner& owner, const KeyEvent& ev) {
+  switch (owner.kind) {
+    case KeyOwner::Kind::Alert:
+      if (Group* layer = alertLayer(); layer && live(owner.object) == layer) alertKey(ev);
+      break;
+    case KeyOwner::Kind::Keyboard: {
+      auto& kb = state().keyboard;
+      DisplayObject* holder = live(owner.object);
+      if (holder && holder == live(kb.owner) && kb.receiver.onKey) {
+        auto onKey = kb.receiver.onKey;
+        onKey(ev);
+      }
+      break;
+    }
+    case KeyOwner::Kind::Listener: {
+      auto listeners = state().keyListeners;
+      for (auto& l : listeners)
+        if (l.id == owner.listener && l.fn) l.fn(ev);
+      break;
+    }
+    case KeyOwner::Kind::Nobody: break;
+  }
+}
+
+}  // namespace
+
+bool injectKey(const std::string& keyName, bool down, bool repeat) {
+  KeyEvent ev{keyName == "escape" ? "back" : keyName, down};
+  auto& held = state().heldKeys;
+  auto found = held.find(ev.keyName);
+  // A fresh down is a new press, whatever became of an up that never came.
+  if (found != held.end() && (!down || repeat) && found->second.kind != KeyOwner::Kind::Nobody) {
+    const KeyOwner owner = found->second;
+    if (!down) held.erase(found);
+    deliverToOwner(owner, ev);
+    return true;
+  }
+  // A down nobody took, or an up whose down was never seen, is offered to all as
+  // before: the game's back key acts on the up of a press nobody claimed.
+  if (found != held.end() && !down) held.erase(found);
+  const KeyOwner taker = offerKey(ev);
+  if (down) held[ev.keyName] = taker;
+  return taker.kind != KeyOwner::Kind::Nobody;
 }
 
 void injectText(const std::string& utf8) {

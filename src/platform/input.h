@@ -44,7 +44,10 @@ struct KeyEvent {
 // keys first; then key listeners run in the order they were added until one
 // returns true. Returns whether anyone handled the key (an unhandled back key is
 // the frame loop's to decide on). While an alert is open keys go to it only.
-bool injectKey(const std::string& keyName, bool down);
+// A press belongs to whoever took its down half: the repeats and the up half go to
+// that owner only, and to nobody once it has gone (a field the down half closed).
+// `repeat` marks the downs a held key sends after its first.
+bool injectKey(const std::string& keyName, bool down, bool repeat = false);
 // Typed text (UTF-8) for whichever text field has the keyboard; dropped otherwise.
 void injectText(const std::string& utf8);
 // Mouse wheel over a point: offered to wheel handlers under the point (scroll views).

@@ -305,6 +305,34 @@ TEST_F(Editor, AStoreTheDatabaseRefusesChangesNeitherTheFileNorTheMemory) {
 
 namespace {
 
+// A whole key press, down and up through the input layer as a keyboard gives it:
+// Escape or Return ends the open entry with what was typed, and the same press never
+// reaches the game's back key, so the season menu and the editor stay with the edit.
+TEST_F(Editor, AKeyThatEndsAnEntryEndsOnlyTheEntry) {
+  pf::addKeyListener([](const pf::KeyEvent& e) { return onKeyEvent(e.phase(), e.keyName); });
+  openEditor();
+  for (const std::string key : {"escape", "return"}) {
+    SCOPED_TRACE(key);
+    ASSERT_TRUE(tap("EditorTeam2"));
+    ASSERT_TRUE(editTxtObject);
+    pf::injectKey("backspace", true);  // the whole text is selected: this clears it
+    pf::injectKey("backspace", false);
+    pf::injectText("Racing " + key);
+    pf::injectKey(key, true);
+    pf::injectKey(key, false);
+    frames(2);
+    EXPECT_FALSE(editTxtObject);
+    EXPECT_FALSE(pf::findByName("EditDimLayer"));
+    EXPECT_EQ(myGameStatus, gameStatusMainMenu);
+    EXPECT_FALSE(objMainMenu.TopMenuGroup->isVisible) << "still on the season menu";
+    ASSERT_TRUE(dialogOpen());
+    EXPECT_EQ(dialog().OKType, menuDialogTypeEditor);
+    EXPECT_EQ(text(item(2).TeamName), "Racing " + key);
+  }
+  save();
+  EXPECT_EQ(storedTeamName(2), "Racing return");
+}
+
 TEST_F(Editor, LeavingTheMenuWithAnEntryOrThePickerOpenClosesThem) {
   thePlayer.Language = "en";
   userAckVersion = true;  // the top menu asks nothing

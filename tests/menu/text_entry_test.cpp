@@ -1,6 +1,7 @@
 // The player's name entry, the editor's text entry and the driver-swap picker.
 #include "menu/menu_parts.h"
 #include "menu_fixture.h"
+#include "shell/utilities.h"
 
 namespace {
 
@@ -80,6 +81,31 @@ TEST_F(TextEntry, PlayerNamesAreStoredAsTypedAndAnEmptyOneTakesTheDefault) {
   }
   enterName("");
   EXPECT_EQ(thePlayer.NameCode, "PLA");
+}
+
+// The player's name field owns a whole key press, down and up as a keyboard gives it:
+// Escape or Return ends the entry with the typed name stored, and no half of the
+// press reaches the game's key handler.
+TEST_F(TextEntry, AKeyThatEndsTheNameEntryEndsOnlyTheEntry) {
+  pf::addKeyListener([](const pf::KeyEvent& e) { return onKeyEvent(e.phase(), e.keyName); });
+  showWelcome();
+  pf::takeCapturedLog();
+  for (const std::string key : {"escape", "return"}) {
+    SCOPED_TRACE(key);
+    ASSERT_TRUE(tap("PlayerNameTapArea"));
+    ASSERT_TRUE(editTxtObject);
+    for (const std::string& k : {std::string("backspace"), key}) {
+      if (k == key) pf::injectText("Ann " + key);
+      pf::injectKey(k, true);
+      pf::injectKey(k, false);
+    }
+    frames(1);
+    EXPECT_FALSE(editTxtObject);
+    EXPECT_EQ(thePlayer.Name, "Ann " + key);
+    EXPECT_EQ(selectRows("SELECT Name FROM ovPlayer WHERE PlayerID = 1")[0].text("Name"), "Ann " + key);
+    EXPECT_EQ(myGameStatus, gameStatusMainMenuTop);
+  }
+  EXPECT_EQ(pf::takeCapturedLog().find("Key event"), std::string::npos);
 }
 
 TEST_F(TextEntry, EditorTextsTakeATypedTextAndKeepTheirsWhenConfirmedEmpty) {

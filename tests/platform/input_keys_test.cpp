@@ -1,4 +1,5 @@
 // Keys: listeners in order, the back key, and the keyboard holder going first.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -24,8 +25,80 @@ TEST_F(InputKeys, EscapeArrivesAsTheBackKeyAndTheFirstHandlerWins) {
   EXPECT_TRUE(injectKey("a", true));
   EXPECT_TRUE(removeKeyListener(second));
   EXPECT_FALSE(removeKeyListener(second));
-  EXPECT_FALSE(injectKey("a", false));
-  EXPECT_EQ(heard, (std::vector<std::string>{"first:back:down", "first:a:down", "second:a", "first:a:up"}));
+  EXPECT_FALSE(injectKey("b", false));  // an up whose down nobody saw goes round as before
+  EXPECT_EQ(heard, (std::vector<std::string>{"first:back:down", "first:a:down", "second:a", "first:b:up"}));
+}
+
+// A press belongs to whoever took its down half: the held key's repeats and its up
+// half go to that owner alone, and to nobody once the owner has gone, whoever holds
+// the keyboard or listens by then. A down nobody took leaves its up to everyone.
+TEST_F(InputKeys, TheUpHalfAndTheRepeatsGoWhereTheDownHalfWent) {
+  std::vector<std::string> game;  // the game's own key handler, listening last
+  addKeyListener([&](const KeyEvent& ev) {
+    game.push_back(ev.keyName + ":" + ev.phase());
+    return false;
+  });
+  auto fieldObject = newRect(nullptr, 0, 0, 100, 30);
+  std::vector<std::string> field;
+  const auto openField = [&](const std::string& closesOn) {
+    KeyboardReceiver r;
+    r.onKey = [&, closesOn](const KeyEvent& ev) {
+      field.push_back(ev.keyName + ":" + ev.phase());
+      if (ev.down && ev.keyName == closesOn) clearKeyboardFocus();
+      return true;
+    };
+    setKeyboardFocus(*fieldObject, r);
+  };
+
+  struct Case {
+    const char* owner;
+    std::function<void()> open;
+    std::string key;
+  } cases[] = {
+      // Escape and Return close a text field on their down half.
+      {"field closed by escape", [&] { openField("back"); }, "escape"},
+      {"field closed by return", [&] { openField("return"); }, "return"},
+      // Return answers an alert's only button on its down half.
+      {"alert answered", [] { showAlert("Saved", "The names were stored.", {"OK"}); }, "return"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.owner);
+    game.clear();
+    field.clear();
+    c.open();
+    EXPECT_TRUE(injectKey(c.key, true));
+    EXPECT_EQ(keyboardFocus(), nullptr);
+    EXPECT_TRUE(openAlerts().empty());
+    EXPECT_TRUE(injectKey(c.key, true, /*repeat=*/true));
+    EXPECT_TRUE(injectKey(c.key, false));
+    EXPECT_EQ(game, std::vector<std::string>{}) << "no half of the press reached the game";
+    EXPECT_LE(field.size(), 1u);
+  }
+
+  // A field that still holds the keyboard hears the whole press.
+  openField("none");
+  field.clear();
+  injectKey("x", true);
+  injectKey("x", true, true);
+  injectKey("x", false);
+  EXPECT_EQ(field, (std::vector<std::string>{"x:down", "x:down", "x:up"}));
+  clearKeyboardFocus();
+
+  // Taken by a listener that is gone before the key comes up: nobody hears the rest.
+  game.clear();
+  const ListenerId driving = addKeyListener([](const KeyEvent& ev) { return ev.keyName == "left"; });
+  ASSERT_TRUE(removeKeyListener(driving));
+  const ListenerId again = addKeyListener([](const KeyEvent& ev) { return ev.keyName == "left"; });
+  injectKey("left", true);
+  removeKeyListener(again);
+  EXPECT_TRUE(injectKey("left", false));
+  EXPECT_EQ(game, std::vector<std::string>{"left:down"}) << "offered before the later listener took it; the up went nowhere";
+  game.clear();
+
+  // The back key nobody took on its way down: its up half is the game's to act on.
+  injectKey("escape", true);
+  EXPECT_FALSE(injectKey("escape", false));
+  EXPECT_EQ(game, (std::vector<std::string>{"back:down", "back:up"}));
 }
 
 TEST_F(InputKeys, ListenerMayRemoveItselfWhileKeysAreDelivered) {
