@@ -107,7 +107,7 @@ pf::Ref<pf::Group> resultPanel(pf::Group* parent, const std::string& title, floa
 
 }  // namespace
 
-void buildPitStop(EventRecord& rec, RaceSimulatorRecord&, int teamID) {
+void buildPitStop(EventRecord& rec, RaceSimulatorRecord& owner, int teamID) {
   pf::Group* g = rec.Group.get();
   pf::newImage(g, device.isTall ? "images/PitBgHigh.jpg" : "images/PitBgWide.jpg", virtualZeroX, virtualZeroY,
                virtualWidth, virtualHeight);
@@ -121,13 +121,13 @@ void buildPitStop(EventRecord& rec, RaceSimulatorRecord&, int teamID) {
   rec.PitTapper->alpha = 0.55f;
   rec.PitTapper->name = "PitTapper";
   rec.PitTapper->isVisible = false;
-  rec.PitTapper->onTap = [](const pf::TapEvent&) {
-    EventRecord& stop = objRace.Event[eventTypePitStop];
+  rec.PitTapper->onTap = [&owner](const pf::TapEvent&) {
+    EventRecord& stop = owner.Event[eventTypePitStop];
     if (stop.PitTapIndex > 4 || !playRunning(stop)) return true;
     pf::stop(sndChannelUI);
     pf::play(sfxHolder.WheelGunSound, {.channel = sndChannelUI});
     stop.PitTapIndex += 1;
-    processPitTap(objRace);
+    processPitTap(owner);
     return true;
   };
   buildRainOverlay(rec);

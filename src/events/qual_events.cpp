@@ -105,7 +105,7 @@ bool confirmStartRun() {
 
 }  // namespace
 
-void buildStartRun(EventRecord& rec, RaceSimulatorRecord&, const SheetInfo& tyres, const EventPanel& p) {
+void buildStartRun(EventRecord& rec, RaceSimulatorRecord& owner, const SheetInfo& tyres, const EventPanel& p) {
   pf::Group* g = rec.Group.get();
   const float top = p.top() + kFrameTextsHeight;
   rec.TyreSetSprite = pf::newSprite(g, tyres.sheet, tyres.sequences);
@@ -131,7 +131,7 @@ void buildStartRun(EventRecord& rec, RaceSimulatorRecord&, const SheetInfo& tyre
   updateFuelControl(rec.FuelControl);
   const float barTop = p.bottom() - kButtonBarHeight;
   rec.ButtonCancel = makeEventButton(g, "StartRunCancel", p.left(), barTop, p.w / 2, kButtonBarHeight,
-                                     getText("MainMenu:29"), [] { hideEvent(objQual); });
+                                     getText("MainMenu:29"), [&owner] { hideEvent(owner); });
   rec.ButtonOK = makeEventButton(g, "StartRunOK", p.cx, barTop, p.w / 2, kButtonBarHeight, "OK",
                                  [] { confirmStartRun(); });
 }
@@ -169,7 +169,7 @@ void buildTyreSetList(EventRecord& rec, RaceSimulatorRecord& owner, const SheetI
   rec.ScrollRect = {p.cx - kTyreSetListW / 2, barTop - 4 - kTyreSetListH, kTyreSetListW, kTyreSetListH};
   buildSimulatorTyreSetScroll(*g, rec, tyres, owner);
   rec.ButtonCancel = makeEventButton(g, "TyreSetCancel", p.left(), barTop, p.w / 2, kButtonBarHeight,
-                                     getText("MainMenu:29"), [] { hideEvent(objQual); });
+                                     getText("MainMenu:29"), [&owner] { hideEvent(owner); });
   rec.ButtonOK = makeEventButton(g, "TyreSetOK", p.cx, barTop, p.w / 2, kButtonBarHeight, "OK",
                                  [] { confirmTyreSet(); });
 }

@@ -56,7 +56,7 @@ void recordBestStart(const EventRecord& rec) {
 
 }  // namespace
 
-void buildStartLights(EventRecord& rec, RaceSimulatorRecord&, const SheetInfo& lights, const EventPanel& p) {
+void buildStartLights(EventRecord& rec, RaceSimulatorRecord& owner, const SheetInfo& lights, const EventPanel& p) {
   pf::Group* g = rec.Group.get();
   rec.LightSprite = pf::newSprite(g, lights.sheet, lights.sequences);
   rec.LightSprite->x = p.cx;
@@ -68,8 +68,8 @@ void buildStartLights(EventRecord& rec, RaceSimulatorRecord&, const SheetInfo& l
   rec.TimerTxt = eventText(g, text, p.cx, p.cy + 20, 12, true);
   rec.AccelButton = pf::newImage(g, "images/pedal.png", p.cx - 32, p.cy + 44, 64, 84);
   rec.AccelButton->name = "StartPedal";
-  rec.AccelButton->onTouch = [](const pf::TouchEvent& e) {
-    if (e.phase == pf::TouchPhase::Began) pressStartPedal(objRace);
+  rec.AccelButton->onTouch = [&owner](const pf::TouchEvent& e) {
+    if (e.phase == pf::TouchPhase::Began) pressStartPedal(owner);
     return true;
   };
 }

@@ -94,16 +94,17 @@ int teamMateStanding() {
   return 0;
 }
 
-void buildTeamOrders(EventRecord& rec, RaceSimulatorRecord&, const EventPanel& p) {
+void buildTeamOrders(EventRecord& rec, RaceSimulatorRecord& owner, const EventPanel& p) {
   pf::Group* g = rec.Group.get();
   const float barTop = p.bottom() - kButtonBarHeight;
   rec.IgnoreButton = makeEventButton(g, "OrdersIgnore", p.left(), barTop, p.w / 2, kButtonBarHeight, getText("Event:05"),
-                                     [] { answerTeamOrders(objRace, false); });
+                                     [&owner] { answerTeamOrders(owner, false); });
   rec.FollowButton = makeEventButton(g, "OrdersFollow", p.cx, barTop, p.w / 2, kButtonBarHeight, getText("Event:04"),
-                                     [] { answerTeamOrders(objRace, true); });
+                                     [&owner] { answerTeamOrders(owner, true); });
   rec.ButtonLineVert = pf::newRect(g, p.cx - 0.5f, barTop, 1, kButtonBarHeight);
   rec.ButtonLineVert->setFillColor(200, 200, 200);
-  rec.OkButton = makeEventButton(g, "OrdersOK", p.left(), barTop, p.w, kButtonBarHeight, "OK", [] { hideEvent(objRace); });
+  rec.OkButton = makeEventButton(g, "OrdersOK", p.left(), barTop, p.w, kButtonBarHeight, "OK",
+                                 [&owner] { hideEvent(owner); });
   setButtonVisible(rec.OkButton, false);
 }
 

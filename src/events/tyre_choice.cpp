@@ -49,7 +49,7 @@ int fittedRow(int compound, const CalendarRace& race) {
 
 }  // namespace
 
-void buildTyreChoice(EventRecord& rec, RaceSimulatorRecord&, const SheetInfo& tyres, const EventPanel& p) {
+void buildTyreChoice(EventRecord& rec, RaceSimulatorRecord& owner, const SheetInfo& tyres, const EventPanel& p) {
   pf::Group* g = rec.Group.get();
   const float listTop = p.top() + kFrameTextsHeight, listBottom = p.bottom() - kButtonBarHeight - 4;
   const float rowHeight = std::min(kRowHeight, (listBottom - listTop) / kRows);
@@ -63,10 +63,10 @@ void buildTyreChoice(EventRecord& rec, RaceSimulatorRecord&, const SheetInfo& ty
     r.Highlight->isVisible = false;
     r.Row.Button = pf::newTouchArea(g, p.left() + 6, y, p.w - 12, rowHeight - 2);
     r.Row.Button->name = "TyreRow" + std::to_string(row);
-    r.Row.Button->onTouch = [row](const pf::TouchEvent& e) {
+    r.Row.Button->onTouch = [&owner, row](const pf::TouchEvent& e) {
       if (e.phase == pf::TouchPhase::Ended) {
         pf::play(sfxHolder.ClickSound, {.channel = sndChannelUI});
-        chooseTyreRow(objRace, row);
+        chooseTyreRow(owner, row);
       }
       return true;
     };
@@ -91,9 +91,9 @@ void buildTyreChoice(EventRecord& rec, RaceSimulatorRecord&, const SheetInfo& ty
   }
   const float barTop = p.bottom() - kButtonBarHeight;
   rec.ButtonCancel = makeEventButton(g, "TyreCancel", p.left(), barTop, p.w / 2, kButtonBarHeight,
-                                     getText("MainMenu:29"), [] { hideEvent(objRace); });
+                                     getText("MainMenu:29"), [&owner] { hideEvent(owner); });
   rec.ButtonOK = makeEventButton(g, "TyreOK", p.cx, barTop, p.w / 2, kButtonBarHeight, "OK",
-                                 [] { confirmTyreChoice(objRace); });
+                                 [&owner] { confirmTyreChoice(owner); });
 }
 
 void showTyreChoice(EventRecord& rec, RaceSimulatorRecord& owner) {

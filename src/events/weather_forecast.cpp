@@ -4,6 +4,7 @@
 
 #include "events/event_parts.h"
 #include "events/event_rules.h"
+#include "race/qual_record.h"
 #include "race/race_context.h"
 #include "race/widget_access.h"
 #include "shell/career_records.h"
@@ -50,7 +51,7 @@ std::string forecastText(const RaceSimulatorRecord& owner, int L, int lastLap) {
 
 }  // namespace
 
-void buildWeatherForecast(EventRecord& rec, RaceSimulatorRecord&, const SheetInfo& weather, const EventPanel& p) {
+void buildWeatherForecast(EventRecord& rec, RaceSimulatorRecord& owner, const SheetInfo& weather, const EventPanel& p) {
   pf::Group* g = rec.Group.get();
   // Laid out upwards from the button bar, below the frame's explanation.
   const float barTop = p.bottom() - kButtonBarHeight;
@@ -77,11 +78,14 @@ void buildWeatherForecast(EventRecord& rec, RaceSimulatorRecord&, const SheetInf
 
   pf::Ref<pf::TextObject> note = eventText(g, getText("Event:03"), p.cx, barTop - 14, 9, false, p.w - 20);
   if (thePlayer.Language == "jp") note->align = pf::TextAlign::Left;
-  rec.ButtonOK = makeEventButton(g, "ForecastOK", p.left(), barTop, p.w, kButtonBarHeight, "OK", [] { hideEvent(objRace); });
+  rec.ButtonOK = makeEventButton(g, "ForecastOK", p.left(), barTop, p.w, kButtonBarHeight, "OK",
+                                [&owner] { hideEvent(owner); });
 }
 
 void showWeatherForecast(EventRecord& rec, RaceSimulatorRecord& owner) {
   setFrameTexts(owner, getText("Event:28"), getText("Event:29"));
+  // Qualifying draws no weather ahead: its forecast keeps what it was built with.
+  if (&owner == static_cast<const RaceSimulatorRecord*>(&objQual)) return;
   const int lastLap = owner.Laps.Num;
   if (lastLap < 1) return;
   const int L = std::clamp(owner.Laps.Curr, 1, lastLap);

@@ -45,10 +45,11 @@ std::vector<pf::Ref<pf::TextObject>*> resultTexts(SimulatorMessageDialog& d) {
           &d.WinningsValue, &d.PointsString,  &d.PointsValue, &d.BuxString, &d.BuxValue};
 }
 
-pf::Ref<pf::DisplayObject> shareIcon(pf::Group* g, const std::string& service, float cx, float cy, float size) {
+pf::Ref<pf::DisplayObject> shareIcon(SimulatorMessageDialog& d, pf::Group* g, const std::string& service, float cx,
+                                     float cy, float size) {
   pf::Ref<pf::DisplayObject> icon = centredImage(g, "images/social_" + service + ".png", cx, cy, size, size);
   icon->name = "Share_" + service;
-  onRelease(icon.get(), [service] { shareRaceResult(service); });
+  onRelease(icon.get(), [&d, service] { shareRaceResult(d, service); });
   return icon;
 }
 
@@ -83,16 +84,16 @@ void showPodium(RaceSimulatorRecord& rec, pf::Group& overlay) {
   if (!podium) return;
   auto area = pf::newTouchArea(podium, v.left, v.top, v.width, v.height - virtualBottomInset - 60);
   swallowTouches(area.get());
-  area->onTouch = [](const pf::TouchEvent& e) {
-    if (e.phase == pf::TouchPhase::Ended) dismissPodium();
+  area->onTouch = [&d](const pf::TouchEvent& e) {
+    if (e.phase == pf::TouchPhase::Ended) dismissPodium(d);
     return true;
   };
   area->name = "PodiumTouch";
   d.PodiumTouchArea = area;
   d.PodiumDismissed = false;
   const float safeBottom = v.bottom() - virtualBottomInset;
-  d.RaceResultsFacebook = shareIcon(podium, "facebook", v.left + v.width / 3, safeBottom - 30, 40);
-  d.RaceResultsTwitter = shareIcon(podium, "twitter", v.left + v.width * 2 / 3, safeBottom - 30, 40);
+  d.RaceResultsFacebook = shareIcon(d, podium, "facebook", v.left + v.width / 3, safeBottom - 30, 40);
+  d.RaceResultsTwitter = shareIcon(d, podium, "twitter", v.left + v.width * 2 / 3, safeBottom - 30, 40);
 }
 
 }  // namespace
@@ -156,13 +157,13 @@ void buildResultsOverlay(SimulatorMessageDialog& d, pf::Group& dialogGroup, int 
   done.labelColor = done.labelOverColor = {255, 255, 255, 255};
   done.fillDefault = {200, 30, 36, 255};
   done.fillOver = {140, 18, 24, 255};
-  done.onRelease = [](const pf::ButtonEvent&) { handleResultsOKButtonEvent(); };
+  done.onRelease = [&d](const pf::ButtonEvent&) { handleResultsOKButtonEvent(d); };
   d.DoneButton = pf::newButton(okGroup, done);
   // Under the button the home bar's strip is red as well.
   if (safeBottom < v.bottom())
     pf::newRect(okGroup, v.left, safeBottom, v.width, v.bottom() - safeBottom)->setFillColor(200, 30, 36);
-  d.ResultsFacebook = shareIcon(okGroup, "facebook", v.left + v.width / 3, safeBottom - 80, 42);
-  d.ResultsTwitter = shareIcon(okGroup, "twitter", v.left + v.width * 2 / 3, safeBottom - 80, 42);
+  d.ResultsFacebook = shareIcon(d, okGroup, "facebook", v.left + v.width / 3, safeBottom - 80, 42);
+  d.ResultsTwitter = shareIcon(d, okGroup, "twitter", v.left + v.width * 2 / 3, safeBottom - 80, 42);
 }
 
 void hideResultsOverlay(SimulatorMessageDialog& d) {
@@ -207,8 +208,9 @@ bool showRaceResults(RaceSimulatorRecord& rec, const RaceResultPayload& result) 
   return true;
 }
 
-bool dismissPodium() {
-  SimulatorMessageDialog& d = screenRecord().MenuMessageDialog;
+bool dismissPodium() { return dismissPodium(screenRecord().MenuMessageDialog); }
+
+bool dismissPodium(SimulatorMessageDialog& d) {
   if (d.PodiumDismissed || !d.RaceResultsPodiumGroup) return false;
   d.PodiumDismissed = true;
   // From the first tap on, the podium takes no touches: what lies under it is next.
@@ -227,14 +229,13 @@ bool dismissPodium() {
   return true;
 }
 
-std::string shareMessage() {
-  const CalendarRace* race = raceOf(screenRecord().MenuMessageDialog.RaceIndex);
+std::string shareMessage(const SimulatorMessageDialog& d) {
+  const CalendarRace* race = raceOf(d.RaceIndex);
   return "I just came " + std::to_string(playerStanding(standingTypeRace)) + " position at " +
          (race ? race->Name : std::string()) + " in Kelvanor!";
 }
 
-bool shareRaceResult(const std::string& service) {
-  SimulatorMessageDialog& d = screenRecord().MenuMessageDialog;
+bool shareRaceResult(SimulatorMessageDialog& d, const std::string& service) {
   const std::string file = pf::documentsPath(kScreenshot);
   if (auto* g = d.Group.get()) pf::saveGroupAsPng(*g, file);
   if (!pf::socialShare().canShare(service)) {
@@ -242,12 +243,13 @@ bool shareRaceResult(const std::string& service) {
                   "Please setup your " + service + " account or check your network connection.", {"OK"});
     return false;
   }
-  pf::socialShare().share(service, shareMessage(), file, {});
+  pf::socialShare().share(service, shareMessage(d), file, {});
   return true;
 }
 
-bool handleResultsOKButtonEvent() {
-  SimulatorMessageDialog& d = screenRecord().MenuMessageDialog;
+bool handleResultsOKButtonEvent() { return handleResultsOKButtonEvent(screenRecord().MenuMessageDialog); }
+
+bool handleResultsOKButtonEvent(SimulatorMessageDialog& d) {
   playClick();
   if (d.LeaveRequested) return true;
   pf::fadeVolume(sndChannelSfx, 0, 3000);

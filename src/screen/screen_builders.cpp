@@ -98,7 +98,7 @@ bool buildSimulatorPause(RaceSimulatorRecord& rec, pf::Group& group, float x, fl
   auto button = centredRect(&group, x, y, 15, 15);
   button->setFillColor(0, 0, 0);
   for (float dx : {-3.0f, 3.0f}) centredRect(&group, x + dx, y, 3, 9)->setFillColor(255, 255, 255);
-  onRelease(area.get(), [] { pauseRace(); });
+  onRelease(area.get(), [&rec] { pauseRace(rec); });
   rec.PauseButton = area;
   return true;
 }
@@ -113,7 +113,7 @@ bool buildSimulatorClose(RaceSimulatorRecord& rec, pf::Group& group, float heigh
   const float inset = std::clamp(height - 16, 0.0f, virtualTopInset);
   centredText(&group, getText("MainMenu:01"), v.left + 30, v.top + inset + (height - inset) / 2, font.bold, 12,
               {255, 255, 255, 255});
-  onRelease(button.get(), [] { askQuitRace(); });
+  onRelease(button.get(), [&rec] { askQuitRace(rec); });
   rec.CloseButton = button;
   return true;
 }

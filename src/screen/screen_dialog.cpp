@@ -23,10 +23,12 @@ namespace kv {
 
 namespace {
 
+bool isQualScreen(const RaceSimulatorRecord& rec) { return &rec == static_cast<const RaceSimulatorRecord*>(&objQual); }
+
 // What holds the screen once its dialog has closed: an open event that holds, or on
 // the qualifying screen the intro, which holds the clock until it has gone.
-bool holdAfterDialog() {
-  return openEventHolds() || (myGameStatus == gameStatusQual && objQual.Intro.Group);
+bool holdAfterDialog(const RaceSimulatorRecord& rec) {
+  return openEventHolds() || (isQualScreen(rec) && rec.Intro.Group);
 }
 
 constexpr float kButtonHeight = 40;
@@ -78,9 +80,10 @@ void hideDialog(SimulatorMessageDialog& d) {
   }
 }
 
-// which: 1 OK, 2 Cancel.
-void attachButton(SimulatorMessageDialog& d, pf::DisplayObject* button, int which) {
-  button->onTouch = [&d, which, button](const pf::TouchEvent& e) {
+// which: 1 OK, 2 Cancel. The buttons answer for the screen that built them.
+void attachButton(RaceSimulatorRecord& rec, pf::DisplayObject* button, int which) {
+  SimulatorMessageDialog& d = rec.MenuMessageDialog;
+  button->onTouch = [&rec, &d, which, button](const pf::TouchEvent& e) {
     switch (e.phase) {
       case pf::TouchPhase::Began:
         pf::setFocus(button, e.id);
@@ -98,8 +101,8 @@ void attachButton(SimulatorMessageDialog& d, pf::DisplayObject* button, int whic
         // A finger that slid off the button before lifting changes its mind.
         if (!button->contentBounds().contains(e.x, e.y)) break;
         playClick();
-        if (which == 1) SimulatorButtonOKListener();
-        else SimulatorButtonCancelListener();
+        if (which == 1) SimulatorButtonOKListener(rec);
+        else SimulatorButtonCancelListener(rec);
         break;
       }
     }
@@ -172,8 +175,8 @@ pf::Ref<pf::DisplayObject> buildSimulatorMessageDialog(pf::Group& group, RaceSim
   for (pf::PathObject* l : {lineH.get(), lineV.get()}) l->setStrokeColor(180, 180, 180);
   d.ButtonLineHoriz = lineH;
   d.ButtonLineVert = lineV;
-  attachButton(d, ok.get(), 1);
-  attachButton(d, cancel.get(), 2);
+  attachButton(rec, ok.get(), 1);
+  attachButton(rec, cancel.get(), 2);
 
   buildResultsOverlay(d, *g, raceNum);
   g->isVisible = false;
@@ -213,8 +216,13 @@ RaceSimulatorRecord& screenRecord() {
   return objRace;
 }
 
-bool SimulatorButtonOKListener() {
-  SimulatorMessageDialog& d = screenRecord().MenuMessageDialog;
+bool SimulatorButtonOKListener() { return SimulatorButtonOKListener(screenRecord()); }
+bool SimulatorButtonCancelListener() { return SimulatorButtonCancelListener(screenRecord()); }
+bool pauseRace() { return pauseRace(screenRecord()); }
+bool askQuitRace() { return askQuitRace(screenRecord()); }
+
+bool SimulatorButtonOKListener(RaceSimulatorRecord& rec) {
+  SimulatorMessageDialog& d = rec.MenuMessageDialog;
   hideDialog(d);
   switch (d.DialogType) {
     case raceDialogTypeInfo:
@@ -230,13 +238,13 @@ bool SimulatorButtonOKListener() {
       // so the stages end one by one with their eliminations and the result. A dialog
       // the question was put over (the back key) closes: no run starts and no set is
       // chosen once the session is over.
-      if (currEventType != 0) hideEvent(objQual);
+      if (currEventType != 0) hideEvent(rec);
       pf::setIdleTimer(true);
       skipRestOfQualifying();
       break;
     case raceDialogTypePause:
       setTextOf(d.ButtonOKLabel, "OK");
-      eventHold = holdAfterDialog();
+      eventHold = holdAfterDialog(rec);
       break;
     default:
       eventHold = d.HoldFound;
@@ -245,17 +253,17 @@ bool SimulatorButtonOKListener() {
   return true;
 }
 
-bool SimulatorButtonCancelListener() {
-  hideDialog(screenRecord().MenuMessageDialog);
+bool SimulatorButtonCancelListener(RaceSimulatorRecord& rec) {
+  hideDialog(rec.MenuMessageDialog);
   // No event opens under the dialog, but one open before it may have ended meanwhile.
-  eventHold = holdAfterDialog();
+  eventHold = holdAfterDialog(rec);
   return true;
 }
 
-bool pauseRace() {
-  SimulatorMessageDialog& d = screenRecord().MenuMessageDialog;
+bool pauseRace(RaceSimulatorRecord& rec) {
+  SimulatorMessageDialog& d = rec.MenuMessageDialog;
   pf::stop(sndChannelSfx);
-  if (!showSimulatorMessageDialog(screenRecord(), raceDialogTypePause, getText("Race:21"))) return false;
+  if (!showSimulatorMessageDialog(rec, raceDialogTypePause, getText("Race:21"))) return false;
   if (!d.AudioPaused) {
     pf::pauseAll();
     d.AudioPaused = true;
@@ -264,10 +272,10 @@ bool pauseRace() {
   return true;
 }
 
-bool askQuitRace() {
+bool askQuitRace(RaceSimulatorRecord& rec) {
   pf::stop(sndChannelSfx);
-  if (myGameStatus == gameStatusQual) showSimulatorMessageDialog(objQual, raceDialogTypeQualQuit, getText("Race:47"));
-  else showSimulatorMessageDialog(objRace, raceDialogTypeQuit, getText("Race:22"));
+  if (isQualScreen(rec)) showSimulatorMessageDialog(rec, raceDialogTypeQualQuit, getText("Race:47"));
+  else showSimulatorMessageDialog(rec, raceDialogTypeQuit, getText("Race:22"));
   eventHold = true;
   return true;
 }

@@ -70,11 +70,18 @@ pf::Ref<pf::DisplayObject> buildSimulatorMessageDialog(pf::Group& group, RaceSim
 bool showSimulatorMessageDialog(RaceSimulatorRecord& rec, int dialogType, const std::string& text);
 // The results form of the dialog (raceDialogTypeInfo with the result record); opens once a race.
 bool showRaceResults(RaceSimulatorRecord& rec, const RaceResultPayload& result);
-// The dialog's buttons and the results overlay's Done, as their releases act.
+// The dialog's buttons and the results overlay's Done, as their releases act: each
+// on the screen whose dialog it is. Without an argument, on the screen now shown
+// (for the headless player and tests, who press what they see).
+bool SimulatorButtonOKListener(RaceSimulatorRecord& rec);
+bool SimulatorButtonCancelListener(RaceSimulatorRecord& rec);
+bool handleResultsOKButtonEvent(SimulatorMessageDialog& d);
 bool SimulatorButtonOKListener();
 bool SimulatorButtonCancelListener();
 bool handleResultsOKButtonEvent();
-// The pause and close buttons of the race screen.
+// The pause and close buttons of the race and qualifying screens, on their own screen.
+bool pauseRace(RaceSimulatorRecord& rec);
+bool askQuitRace(RaceSimulatorRecord& rec);
 bool pauseRace();
 bool askQuitRace();
 // The player retires through the quit dialog; does nothing once the race is over.
@@ -84,10 +91,11 @@ bool useFuelBoost(int slot);
 // A release on the overlay's or the podium's share icon for "facebook" or "twitter":
 // saves the dialog as "screenshot.png" in the documents folder and hands it to the
 // share popup, or explains in an alert why it cannot.
-bool shareRaceResult(const std::string& service);
+bool shareRaceResult(SimulatorMessageDialog& d, const std::string& service);
 // The share text: the player's place and the race the dialog shows.
-std::string shareMessage();
+std::string shareMessage(const SimulatorMessageDialog& d);
 // The first tap on the podium: podium out, classification and Done in.
+bool dismissPodium(SimulatorMessageDialog& d);
 bool dismissPodium();
 
 bool hideSimulator();

@@ -26,6 +26,7 @@ SheetInfo buildSimulatorWeatherBox(pf::Group& group, RaceSimulatorRecord& rec, f
   }
   SheetInfo icons{pf::newImageSheet("images/WeatherSS.png", 52, 52, kWeatherTypes, 3), numberedSequences(kWeatherTypes)};
   rec.WeatherArea = buildCircle(group, x, y, w, h, kBoxRed);
+  rec.WeatherArea->name = "WeatherBox";
   wb.Sprite = sheetSprite(&group, icons, x, y - 5);
   wb.Sprite->xScale = wb.Sprite->yScale = 0.75f;
   const CircleCaption name = circleCaption(group, x, y + 12 + 5, y, h / 2, "XXX", kBoxRed);

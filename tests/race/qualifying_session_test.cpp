@@ -709,6 +709,45 @@ TEST_F(QualSession, DoneOnTheGridLeavesForTheSeasonMenuAfterAnEarlierRace) {
   EXPECT_EQ(getQualStatusDB(), 6);
 }
 
+// The weather box opens the forecast on the qualifying screen as on the race: it
+// holds the clock, its dim layer takes every touch, and in qualifying it shows no
+// race forecast. Its OK closes this screen's forecast: touches reach the screen
+// again and the clock runs on.
+TEST_F(QualSession, TheForecastOverQualifyingHoldsTheClockAndItsOKClosesIt) {
+  open();
+  frames(101);  // the intro
+  ASSERT_FALSE(eventHold);
+  const pf::Box box = objQual.WeatherArea->contentBounds();
+  pf::injectTap(box.x + box.w / 2, box.y + box.h / 2);
+  ASSERT_EQ(currEventType, eventTypeWeatherForecast);
+  EXPECT_TRUE(eventHold);
+  const EventRecord& frame = objQual.Event[1];
+  const EventRecord& fc = objQual.Event[eventTypeWeatherForecast];
+  EXPECT_TRUE(fc.Group->effectivelyVisible());
+  EXPECT_EQ(frame.HeadingTxt->text(), getText("Event:28"));
+  EXPECT_EQ(frame.ExplanationTxt->text(), getText("Event:29"));
+  EXPECT_EQ(fc.ThisLapLabel->text(), getText("Event:01"));
+  EXPECT_EQ(fc.NextLapLabel->text(), getText("Event:02"));
+  for (const auto* t : {&fc.ThisLapTxt, &fc.NextLapTxt, &fc.ForecastTextLabel, &fc.ForecastText})
+    EXPECT_EQ((*t)->text(), "");
+
+  const double clock = objQual.Time.Value;
+  frames(10);
+  EXPECT_EQ(objQual.Time.Value, clock) << "the forecast holds the clock";
+  tapNamed("SpeedControl");  // beneath the dim layer
+  EXPECT_EQ(objQual.Time.Increment, 1);
+
+  tapNamed("ForecastOK");
+  EXPECT_EQ(currEventType, 0);
+  EXPECT_FALSE(eventHold);
+  EXPECT_FALSE(fc.Group->effectivelyVisible());
+  EXPECT_FALSE(frame.Group->effectivelyVisible());
+  tapNamed("SpeedControl");
+  EXPECT_EQ(objQual.Time.Increment, 10) << "touches reach the screen again";
+  frames(3);
+  EXPECT_EQ(objQual.Time.Value, clock + 30);
+}
+
 // The back key asks to leave, as in the race, with the clock running behind the
 // question; whatever the question was put over is sound once it is answered.
 TEST_F(QualSession, TheBackKeyAsksToLeaveWhateverIsOpen) {
