@@ -88,6 +88,19 @@ struct OfferRowRecord {
   int ID = 0;
 };
 
+// One card of the real-world news viewer: the body a tap opens the story from, the
+// header strip with the source line and the cog, and the texts the display slot of
+// the same number fills. The title stands at yHome over a description line, or at
+// yHomeNoDesc without one.
+struct NewsCardRecord {
+  pf::Ref<pf::RectObject> BgRect, Header;
+  pf::Ref<pf::ImageObject> Cog;
+  pf::Ref<pf::TextObject> NewsSourceTxt, NewsTitleTxt, NewsDescriptionTxt, MoreTxt;
+  float yHome = 0, yHomeNoDesc = 0;
+  std::string Link;  // what a tap on the body opens
+  int SourceID = 0;  // the story's source position; 0 while the card waits for one
+};
+
 // One team of the name editor: its editable texts and the seats as the panel holds
 // them now (unsaved edits and swaps included). The editor panel fills them.
 struct EditorItemRecord {
@@ -209,6 +222,10 @@ struct MainMenuRecord {
   List1<pf::Ref<pf::CircleObject>> RaceCircle;
   pf::Ref<pf::ImageObject> RaceButton;
   bool RaceButtonActive = true;
+
+  // ---- The real-world news viewer (built only by createNewsViewer) ----
+  pf::Ref<pf::ScrollView> NewsScrollView;
+  List1<NewsCardRecord> NewsCard;  // by display slot, 1 to newsNumber
 
   // ---- The dialog ----
   MenuDialogRecord MenuMessageDialog;

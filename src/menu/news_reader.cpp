@@ -5,6 +5,7 @@
 
 #include "database/seed_news.h"
 #include "menu/menu_text.h"
+#include "menu/news_viewer.h"
 #include "online/xml_reader.h"
 #include "platform/files.h"
 #include "platform/http.h"
@@ -13,6 +14,7 @@
 #include "platform/settings.h"
 #include "shell/career_records.h"
 #include "shell/constants.h"
+#include "shell/dictionary.h"
 
 namespace kv {
 
@@ -213,6 +215,7 @@ std::optional<std::vector<RssItem>> readRssFeed(const std::string& path) {
 bool processRSSfeed(int sourcePosition) {
   const NewsSourceRecord* source = sourceAt(sourcePosition);
   if (!source) return false;
+  pf::activityIndicator().setVisible(false);
   pf::log("Parsing the feed");
   const auto items = readRssFeed(pf::cachesPath(newsCacheFile(sourcePosition)));
   if (!items) {
@@ -252,11 +255,13 @@ bool updateRealNews() {
     const NewsSourceRecord* source = sourceAt(item.SourceIndex);
     const NewsDate date = parseNewsDate(item.Date);
     slot = item;
-    slot.Description = source && source->DisplayDescription
-                           ? date.monthTxt + " " + std::to_string(date.day) + ": " + item.Description
-                           : "";
+    const bool described = source && source->DisplayDescription;
+    slot.Description = described ? date.monthTxt + " " + std::to_string(date.day) + ": " + item.Description : "";
+    slot.SourceLine = getText("RealNews:01") + (source ? source->Name : std::string()) + getText("RealNews:02");
+    slot.TitleHigh = described;
     slot.Active = true;
   }
+  showNewsSlots();
   return true;
 }
 
@@ -298,8 +303,10 @@ void getCurrentNews() {
         pf::log("News unavailable and no file for source " + std::to_string(i));
       }
     }
-    // No screen shows the news viewer in this build, so there is nothing to hide.
-    if (!any) pf::log("No news to show");
+    if (!any) {
+      pf::log("No news to show");
+      hideNewsViewer();
+    }
   });
 }
 

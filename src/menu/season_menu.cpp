@@ -472,9 +472,9 @@ bool showChampionshipTables() {
     setText(r.UpgradeCount, running > 0 ? std::to_string(running) : std::string());
     paintChampsRow(r, e.ID == theSeason.TeamID);
   }
-  // Both tables open at their middle, where a player in mid-field stands.
+  // Both tables open at their top, the leaders first, wherever the player left them.
   for (auto* v : {&m.WorldChampsScrollDriver, &m.WorldChampsScrollManu})
-    if (auto* view = v->get()) view->scrollToPosition(std::nullopt, -view->content()->contentBounds().h / 2 + 8, 0);
+    if (auto* view = v->get()) view->scrollToPosition(std::nullopt, 0, 0);
   return true;
 }
 

@@ -29,6 +29,9 @@ namespace kv {
 
 namespace {
 
+// The game network's square reads signed in at a glance: pure green, no text on it.
+constexpr pf::Color kSignedInGreen{0, 255, 0, 255};
+
 float titleBarHeight() { return 46 + virtualTopInset; }
 float bandHeight() { return 180 + (device.isVeryTall ? 30 : 0); }
 float bandTop() { return screenBottom() - bandHeight(); }
@@ -474,12 +477,12 @@ void refreshTopMenu(MainMenuRecord& m) {
       placeNewSeasonControl(m, bandTop() + bandHeight() / 2);
     }
   }
-  setFill(m.GameNetworkStatus, loggedIntoGN ? kMenuGreen : kMidGrey);
+  setFill(m.GameNetworkStatus, loggedIntoGN ? kSignedInGreen : kMidGrey);
   setText(m.SeasonHistoryTxt, getText("TopMenu:17") + " (" + std::to_string(completedSeasonCount()) + ")");
 }
 
 void showGameNetworkSignIn(bool signedIn) {
-  if (objMainMenu.GameNetworkStatus) setFill(objMainMenu.GameNetworkStatus, signedIn ? kMenuGreen : kBlack);
+  if (objMainMenu.GameNetworkStatus) setFill(objMainMenu.GameNetworkStatus, signedIn ? kSignedInGreen : kBlack);
 }
 
 }  // namespace kv

@@ -388,12 +388,21 @@ void setWheelHandler(DisplayObject& obj, std::function<bool(float, float)> fn) {
 
 void injectWheel(float cx, float cy, float dx, float dy) {
   if (alertLayer()) return;
-  for (DisplayObject* o : deliveryOrder(touchRoot(), cx, cy)) {
+  auto handlerOf = [](DisplayObject* o) -> std::function<bool(float, float)> {
     auto it = state().wheelHandlers.find(o);
-    if (it == state().wheelHandlers.end() || !live(it->second.owner)) continue;
-    auto fn = it->second.fn;
-    if (fn && fn(dx, dy)) return;
-  }
+    return it == state().wheelHandlers.end() || !live(it->second.owner) ? nullptr : it->second.fn;
+  };
+  // The wheel goes where a finger there would go: to the topmost object that takes
+  // touches or the wheel, and the groups around it. A dim layer over a list keeps the
+  // list beneath as still as it keeps it from a finger.
+  DisplayObject* top = nullptr;
+  for (DisplayObject* o : deliveryOrder(touchRoot(), cx, cy))
+    if (o->onTouch || handlerOf(o)) {
+      top = o;
+      break;
+    }
+  for (DisplayObject* o = top; o; o = o->parent())
+    if (auto fn = handlerOf(o); fn && fn(dx, dy)) return;
 }
 
 // ---- Keys and text -----------------------------------------------------------------

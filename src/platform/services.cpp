@@ -13,6 +13,7 @@
 #include "platform/files.h"
 #include "platform/log.h"
 #include "platform/main_queue.h"
+#include "platform/toast.h"
 
 namespace pf {
 
@@ -113,6 +114,15 @@ class PushNotificationsStandIn : public PushNotifications {
 class WebBrowserStandIn : public WebBrowser {
  public:
   void open(const std::string& url) override { recordServiceCall("web", "open", {url}); }
+};
+
+// The desktop has no status bar: the game's own spinner stands in for the platform's.
+class ActivityIndicatorStandIn : public ActivityIndicator {
+ public:
+  void setVisible(bool on) override {
+    recordServiceCall("activity_indicator", "setVisible", {flag(on)});
+    setNetworkActivityIndicator(on);
+  }
 };
 
 }  // namespace
@@ -301,6 +311,7 @@ Slot<LocalNotifications, LocalNotificationsStandIn> notificationsSlot;
 Slot<GameNetwork, GameNetworkStandIn> gameNetworkSlot;
 Slot<SocialShare, SocialShareStandIn> shareSlot;
 Slot<WebBrowser, WebBrowserStandIn> browserSlot;
+Slot<ActivityIndicator, ActivityIndicatorStandIn> activitySlot;
 Slot<CloudFileStore, CloudFileStoreStandIn> cloudSlot;
 
 }  // namespace
@@ -312,6 +323,7 @@ LocalNotifications& localNotifications() { return *notificationsSlot.current; }
 GameNetwork& gameNetwork() { return *gameNetworkSlot.current; }
 SocialShare& socialShare() { return *shareSlot.current; }
 WebBrowser& webBrowser() { return *browserSlot.current; }
+ActivityIndicator& activityIndicator() { return *activitySlot.current; }
 CloudFileStore& cloudFileStore() { return *cloudSlot.current; }
 
 void setAnalytics(std::shared_ptr<Analytics> s) { analyticsSlot.set(std::move(s)); }
@@ -321,6 +333,7 @@ void setLocalNotifications(std::shared_ptr<LocalNotifications> s) { notification
 void setGameNetwork(std::shared_ptr<GameNetwork> s) { gameNetworkSlot.set(std::move(s)); }
 void setSocialShare(std::shared_ptr<SocialShare> s) { shareSlot.set(std::move(s)); }
 void setWebBrowser(std::shared_ptr<WebBrowser> s) { browserSlot.set(std::move(s)); }
+void setActivityIndicator(std::shared_ptr<ActivityIndicator> s) { activitySlot.set(std::move(s)); }
 void setCloudFileStore(std::shared_ptr<CloudFileStore> s) { cloudSlot.set(std::move(s)); }
 
 void resetServices() {
@@ -331,6 +344,7 @@ void resetServices() {
   setGameNetwork(nullptr);
   setSocialShare(nullptr);
   setWebBrowser(nullptr);
+  setActivityIndicator(nullptr);
   setCloudFileStore(nullptr);
   clearServiceCalls();
 }

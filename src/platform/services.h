@@ -1,6 +1,6 @@
 // Outside services the desktop has no package for: analytics, advertising, push and
-// local notifications, the game network, social share, the web browser and the cloud
-// file store. Each is a small interface; the desktop runs stand-ins that record every
+// local notifications, the game network, social share, the web browser, the network
+// activity indicator and the cloud file store. Each is a small interface; the desktop runs stand-ins that record every
 // call (name and arguments) in "services.log" in the documents folder and in memory,
 // so behaviour is visible and tests can assert on it. Tests swap in fakes with the
 // setters. Keys and secrets are never recorded: only whether one was given.
@@ -20,7 +20,8 @@ namespace pf {
 // ---- The record of calls ----
 
 struct ServiceCall {
-  std::string service;  // "analytics", "ads", "push", "notifications", "game_network", "share", "web", "cloud_store"
+  std::string service;  // "analytics", "ads", "push", "notifications", "game_network", "share", "web",
+                        // "activity_indicator", "cloud_store"
   std::string name;     // the call, e.g. "designEvent"
   std::vector<std::string> args;
 };
@@ -135,6 +136,15 @@ class WebBrowser {
 bool openWebPage(const std::string& url);
 bool isWebAddress(const std::string& url);
 
+// ---- Network activity indicator ----
+
+// The platform's sign that the game is using the network (a spinner in the status bar).
+class ActivityIndicator {
+ public:
+  virtual ~ActivityIndicator() = default;
+  virtual void setVisible(bool on) = 0;
+};
+
 // ---- Cloud file store ----
 
 struct CloudStoreResult {
@@ -165,6 +175,7 @@ LocalNotifications& localNotifications();
 GameNetwork& gameNetwork();
 SocialShare& socialShare();
 WebBrowser& webBrowser();
+ActivityIndicator& activityIndicator();
 CloudFileStore& cloudFileStore();
 
 void setAnalytics(std::shared_ptr<Analytics> s);
@@ -174,6 +185,7 @@ void setLocalNotifications(std::shared_ptr<LocalNotifications> s);
 void setGameNetwork(std::shared_ptr<GameNetwork> s);
 void setSocialShare(std::shared_ptr<SocialShare> s);
 void setWebBrowser(std::shared_ptr<WebBrowser> s);
+void setActivityIndicator(std::shared_ptr<ActivityIndicator> s);
 void setCloudFileStore(std::shared_ptr<CloudFileStore> s);
 
 // Fresh stand-ins for every service and an empty record (tests).

@@ -46,6 +46,18 @@ bool fitTextHeight(TextObject& t, const std::string& text, float maxHeight, floa
   return height() <= maxHeight;
 }
 
+bool fitTextHeightOrCut(TextObject& t, const std::string& text, float maxHeight, float minSize) {
+  if (fitTextHeight(t, text, maxHeight, minSize)) return true;
+  const float lineH = textMeasurer().lineHeight(t.font, t.size);
+  const size_t end = longestFittingRun(text, 0, [&](size_t e) {
+    return float(wrapText(t.font, t.size, text.substr(0, e) + kEllipsis, t.boxWidth).size()) * lineH <= maxHeight;
+  });
+  std::string shown = text.substr(0, end);
+  while (!shown.empty() && (shown.back() == ' ' || shown.back() == '\n')) shown.pop_back();
+  t.setText(shown + kEllipsis);
+  return false;
+}
+
 bool fitTextInBox(TextObject& t, const std::string& text, float minSize) {
   if (t.boxHeight > 0) return fitTextHeight(t, text, t.boxHeight, minSize);
   t.setText(text);

@@ -24,5 +24,9 @@ bool fitTextInBox(TextObject& t, const std::string& text, float minSize);
 // The same for a wrapped text that must stand within a height: shrinks it until its
 // lines take at most maxHeight, down to minSize; true when they do.
 bool fitTextHeight(TextObject& t, const std::string& text, float maxHeight, float minSize);
+// The same, and a text still too tall at minSize loses characters at its end, which
+// an ellipsis then stands for, until its lines take at most maxHeight; true when the
+// whole text shows.
+bool fitTextHeightOrCut(TextObject& t, const std::string& text, float maxHeight, float minSize);
 
 }  // namespace pf

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/input.h"
+#include "platform/text_fit.h"
 #include "platform/widgets_style.h"
 
 namespace pf {
@@ -45,13 +46,16 @@ void PickerWheel::build(PickerOptions& o) {
     column->clip = Box{0, 0, c.width, height};
     c.strip = newGroup(column.get());
     float size = opts.fontSize > 0 ? opts.fontSize : o.fontSize;
+    const float floor = o.minFontSize > 0 ? std::min(o.minFontSize, size) : size * 0.8f;
     for (size_t i = 0; i < c.labels.size(); ++i) {
-      auto t = newText(c.strip.get(), c.labels[i], 4, 0, style.font, size, c.width - 8, 0, opts.align);
+      auto t = newText(c.strip.get(), "", 4, 0, style.font, size, c.width - 8, 0, opts.align);
+      fitText(*t, c.labels[i], c.width - 8, floor);
       t->y = height / 2 + static_cast<float>(i) * rowH_;
       c.texts.push_back(t);
     }
     auto hit = newTouchArea(column.get(), 0, 0, c.width, height);
     hit->onTouch = [this, ci](const TouchEvent& ev) { return handle(ci, ev); };
+    setWheelHandler(*column, [this, ci](float, float dy) { return wheel(ci, dy); });
     cols_.push_back(std::move(c));
     selectRow(ci + 1, opts.startIndex);
   }
@@ -105,6 +109,18 @@ void PickerWheel::settleOn(int column, int index, bool tell) {
     auto cb = listener;
     cb({column, getValues()[column - 1], this});
   }
+}
+
+bool PickerWheel::wheel(int ci, float dy) {
+  Col& c = cols_[ci];
+  const int n = static_cast<int>(c.labels.size());
+  if (n == 0 || dy == 0 || c.dragging) return n > 0;
+  // Turning the wheel away from the player brings the rows above into the band.
+  const int notches = std::max(1, static_cast<int>(std::lround(std::fabs(dy))));
+  const int target = std::clamp(c.selected + (dy > 0 ? -notches : notches), 1, n);
+  // At its first or last row the picker still keeps the wheel: nothing beneath turns.
+  if (target != c.selected) settleOn(ci + 1, target, true);
+  return true;
 }
 
 bool PickerWheel::handle(int ci, const TouchEvent& ev) {

@@ -1,6 +1,8 @@
 // Picker wheels: one or more columns of labels, each with one selected row in the
 // band across the middle. A column is turned by dragging it (it settles on the
-// nearest row when released) or by tapping a row above or below the band.
+// nearest row when released), by tapping a row above or below the band, or by the
+// mouse wheel, a row a notch. A row keeps to one line: a label wider than its
+// column is set smaller, down to a floor, and then cut behind an ellipsis.
 #pragma once
 #include <functional>
 #include <string>
@@ -39,6 +41,7 @@ struct PickerOptions {
   float rowHeight = 32;
   int visibleRows = 5;
   float fontSize = 18;
+  float minFontSize = 0;  // the floor of a long row's size; 0: 80 % of its size
   std::vector<PickerColumn> columns;
   std::function<void(const PickerEvent&)> listener;  // a column settled on another row
 };
@@ -72,6 +75,7 @@ class PickerWheel : public Group {
   };
   void build(PickerOptions& o);
   bool handle(int column, const TouchEvent& ev);
+  bool wheel(int column, float dy);
   void settleOn(int column, int index, bool tell);
   void setStripY(Col& c, float y);
   float restY(int index) const { return -(index - 1) * rowH_; }

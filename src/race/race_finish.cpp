@@ -61,7 +61,27 @@ void countResult(int place) {
   updateGNAchievement(GNAchTypeWinner, 100);
 }
 
-// The rival-upgrade lottery; returns the upgraded team, or nullptr when not won.
+FieldRecord raceReportRecord(int place) {
+  FieldRecord r;
+  r["RaceNum"] = objRace.RaceNum;
+  r["YearID"] = theSeason.YearID;
+  r["SCLap"] = objRace.SCLap;
+  r["StartingPos"] = objRace.StartingPos;
+  r["FinishingPos"] = place;
+  r["Weather"] = objRace.Weather.LapForecast.items();
+  r["TeamID"] = theSeason.TeamID;
+  FieldRecord actions = FieldRecord::array();
+  for (const auto& a : objRace.Laps.Actions) actions.push_back({{"A", a.A}, {"T", a.T}, {"B", a.B}, {"P", a.P}});
+  r["Actions"] = actions;
+  FieldRecord upgrades = FieldRecord::array();
+  const TeamRecord* team = mutableTeam(theSeason.YearID, theSeason.TeamID);
+  for (int k = 1; k <= 4; ++k) upgrades.push_back(team && teamHasUpgrade(*team, k));
+  r["Upgrades"] = upgrades;
+  return r;
+}
+
+}  // namespace
+
 const TeamRecord* runUpgradeLottery(int place, std::string& message) {
   const int n = objRace.Standings.size();
   const int odds = place == 1 ? 1 : place <= 10 ? 2 : 4;
@@ -91,27 +111,6 @@ const TeamRecord* runUpgradeLottery(int place, std::string& message) {
             getText("MainMenu:34");
   return team;
 }
-
-FieldRecord raceReportRecord(int place) {
-  FieldRecord r;
-  r["RaceNum"] = objRace.RaceNum;
-  r["YearID"] = theSeason.YearID;
-  r["SCLap"] = objRace.SCLap;
-  r["StartingPos"] = objRace.StartingPos;
-  r["FinishingPos"] = place;
-  r["Weather"] = objRace.Weather.LapForecast.items();
-  r["TeamID"] = theSeason.TeamID;
-  FieldRecord actions = FieldRecord::array();
-  for (const auto& a : objRace.Laps.Actions) actions.push_back({{"A", a.A}, {"T", a.T}, {"B", a.B}, {"P", a.P}});
-  r["Actions"] = actions;
-  FieldRecord upgrades = FieldRecord::array();
-  const TeamRecord* team = mutableTeam(theSeason.YearID, theSeason.TeamID);
-  for (int k = 1; k <= 4; ++k) upgrades.push_back(team && teamHasUpgrade(*team, k));
-  r["Upgrades"] = upgrades;
-  return r;
-}
-
-}  // namespace
 
 int pointsForPlace(int place, int yearID, int raceIndex) {
   if (place < 1 || place > 10) return 0;

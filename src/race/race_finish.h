@@ -2,8 +2,11 @@
 // counters, achievements and leaderboard, upgrade wear and the rival-upgrade
 // lottery, news, the result record, the analytics event and the cloud report.
 #pragma once
+#include <string>
 
 namespace kv {
+
+struct TeamRecord;
 
 // Rewards the race once: a second call for the same race (a retirement confirmed
 // after the chequered flag) changes nothing.
@@ -15,5 +18,9 @@ int pointsForPlace(int place, int yearID, int raceIndex);
 long long prizeForPlace(int place, int n);
 // Bux of a place, before the one for places gained.
 int buxForPlace(int place);
+// The rival-upgrade lottery of a race the player finished at `place`: on a win a car
+// of another team near him in the race order brings its team a new upgrade. Returns
+// that team, its news text in `message`; nullptr when the draw was lost.
+const TeamRecord* runUpgradeLottery(int place, std::string& message);
 
 }  // namespace kv

@@ -176,6 +176,10 @@ struct NewsItem {
   int Type = 0;  // newsTypeNews / newsTypeAd, set by the news reader
   std::string Date;
   int SourceIndex = 0;
+  // A filled display slot's first line: "RealNews:01", the source's name, "RealNews:02".
+  std::string SourceLine;
+  // The title's place on its card: up over the description line, or lower without one.
+  bool TitleHigh = true;
 };
 
 struct NewsTable {

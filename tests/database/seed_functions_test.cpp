@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 
 #include "database/db_setup.h"
 #include "database/seed_calendar.h"
@@ -101,6 +102,30 @@ TEST_F(SeedFunctionTest, ScoreUpdatesKeepATypedPrincipal) {
   EXPECT_EQ(one.integer("Score"), 8);
   EXPECT_EQ(selectRows("SELECT PrincipalName FROM ovTeamYear WHERE YearID = 2 AND TeamID = 2").at(0).text("PrincipalName"),
             teamYearSeed(2, 2)->principal);
+}
+
+// The 2015 allocation (the ladder's step from version 23): Prime and Option of
+// twenty circuits, found by name; circuits 14, 16, 23, 24 and 25 and every
+// qualifying compound are left as they were.
+TEST_F(SeedFunctionTest, The2015TyreAllocationsSetPrimeAndOptionOfTwentyCircuits) {
+  const std::map<int, std::pair<int, int>> allocation = {
+      {1, {3, 2}},  {2, {4, 3}},  {3, {3, 2}},  {4, {3, 2}},  {5, {4, 3}},  {6, {2, 1}},  {7, {2, 1}},
+      {8, {4, 3}},  {9, {3, 2}},  {10, {3, 2}}, {11, {3, 2}}, {12, {4, 3}}, {13, {2, 1}}, {15, {4, 3}},
+      {17, {2, 1}}, {18, {3, 2}}, {19, {3, 2}}, {20, {2, 1}}, {21, {2, 1}}, {22, {3, 2}},
+  };
+  ASSERT_EQ(allocation.size(), 20u);
+  // Marks on every circuit show what the update leaves alone.
+  execSilent("UPDATE ovRace SET PrimeTyreIndex = 11, OptionTyreIndex = 10, QualiTyreIndex = 9;");
+  update2015TyreAllocations();
+  EXPECT_EQ(number("SELECT COUNT(*) FROM ovRace"), 25);
+  for (const DbRow& r : selectRows("SELECT RaceID, PrimeTyreIndex, OptionTyreIndex, QualiTyreIndex FROM ovRace")) {
+    const int id = static_cast<int>(r.integer("RaceID"));
+    const auto it = allocation.find(id);
+    const std::pair<int, int> want = it == allocation.end() ? std::pair{11, 10} : it->second;
+    EXPECT_EQ(r.integer("PrimeTyreIndex"), want.first) << "RaceID " << id;
+    EXPECT_EQ(r.integer("OptionTyreIndex"), want.second) << "RaceID " << id;
+    EXPECT_EQ(r.integer("QualiTyreIndex"), 9) << "RaceID " << id;
+  }
 }
 
 TEST_F(SeedFunctionTest, TyreStatementsForACallersTransactionCarryNoTransaction) {

@@ -26,6 +26,9 @@
 
 #include "events/event_services.h"
 #include "layout_world.h"
+#include "menu/news_reader.h"
+#include "menu/news_viewer.h"
+#include "platform/files.h"
 #include "radio_messages.h"
 #include "race/flags.h"
 #include "race/frame_tick.h"
@@ -179,6 +182,42 @@ void whatsNew() {
   userAckVersion = false;
   topMenu();
   userAckVersion = true;
+}
+
+// ---- the news viewer, which no screen of the game opens ----
+
+// The viewer on a page of its own over the menu's background: its cards waiting,
+// then the first one filled, through the reader, with a long story of the source a
+// player of this language reads (his national one where the language has one).
+void newsViewer() {
+  struct Story {
+    const char* language;
+    int source;
+    const char* title;
+  };
+  static const Story stories[] = {
+      {"tr", 4, "Şampiyona lideri ıslak sıralama turlarında liman pistinde üç onda birlik farkla pole pozisyonunu aldı"},
+      {"pl", 6, "Lider mistrzostw zdobywa pole position z przewagą trzech dziesiątych w deszczowych kwalifikacjach"},
+      {"jp", 8, "選手権リーダーが雨の予選で0.3秒差のポールポジションを獲得、港湾サーキットで今季初の快挙を達成"},
+      {"it", 9, "Il leader del campionato conquista la pole position con tre decimi di vantaggio nelle qualifiche"},
+      {"", 12, "Championship leader takes pole by three tenths in a wet qualifying session at the harbour"},
+  };
+  seasonMenu();
+  for (const auto& child : groupMainMenu->children()) child->isVisible = false;
+  auto page = pf::newGroup(groupMainMenu.get());
+  ASSERT_TRUE(createNewsViewer(page.get(), objMainMenu));
+  frames(2);
+  look("NewsViewerLoading");
+  const Story* story = &stories[std::size(stories) - 1];
+  for (const Story& s : stories)
+    if (s.language == thePlayer.Language) story = &s;
+  const std::string feed =
+      std::string("<rss version=\"2.0\"><channel><item><title>") + story->title +
+      "</title><link>https://news.example.org/pole</link><pubDate>Sat, 22 Jun 2019 15:00:00 +0000</pubDate>"
+      "<description>" + story->title + ". " + story->title + ".</description></item></channel></rss>";
+  ASSERT_TRUE(pf::writeFile(pf::cachesPath(newsCacheFile(story->source)), feed));
+  ASSERT_TRUE(processRSSfeed(story->source));
+  frames(2);
 }
 
 // ---- the race screen ----
@@ -467,6 +506,7 @@ const ScreenEntry kScreens[] = {
     {"SettingsForm", settingsForm},
     {"NameEditor", nameEditor},
     {"SwapPicker", swapPicker},
+    {"NewsViewer", newsViewer, {"NewsViewerLoading"}},
     {"NewsSourcePanel", [] {
        seasonMenu();
        showMenuDialog(menuDialogTypeNewsSettings, "");

@@ -108,6 +108,19 @@ TEST_F(MenuDialog, FuelBoostAtExactlyItsPriceFillsTheLastSlot) {
   EXPECT_EQ(dbNumber("SELECT FuelBoostCount FROM ovSeason WHERE SeasonID = " + std::to_string(theSeason.ID)), 2);
 }
 
+// The offer says what Buy does: one boost, of the two a player can hold.
+TEST_F(MenuDialog, TheFuelOfferSellsOneBoost) {
+  ovDictionary.setCurrentLanguage("en");
+  thePlayer.Cash = 1'000'000;
+  open("FuelBoostButton");
+  EXPECT_EQ(label(dialog().MessageTxt),
+            "Buy one fuel boost? It adds 10 litres to your car during a race. You can hold two at a time.\n$200,000");
+  ASSERT_TRUE(tap("ButtonBuy"));
+  EXPECT_EQ(theSeason.FuelBoost[1].Status, 1);
+  EXPECT_EQ(theSeason.FuelBoost[2].Status, 0);
+  EXPECT_EQ(thePlayer.Cash, 800'000);
+}
+
 TEST_F(MenuDialog, ARefusedBuyOnlyClicksAndKeepsTheDialogOpen) {
   thePlayer.Cash = 5'000'000;
   theSeason.FuelBoost[1].Status = theSeason.FuelBoost[2].Status = 1;

@@ -2,9 +2,11 @@
 // the language, the first season's hints, the notification offer, the mailbox),
 // the faces of the top menu, the offer list and accepting an offer, the season
 // menu's next race, and the hand-over to the race that runs once.
+#include "menu/main_menu.h"
 #include "menu/menu_parts.h"
 #include "menu_fixture.h"
 #include "race/standings.h"
+#include "shell/game_state.h"
 
 namespace {
 
@@ -187,6 +189,22 @@ TEST_F(MenuLife, TopMenuFacesFollowTheSeasonsOnRecord) {
       EXPECT_EQ(objMainMenu.RaceCircle[k]->fill, k <= 7 ? (pf::Color{70, 70, 70, 255}) : (pf::Color{210, 210, 210, 255}));
     }
   }
+}
+
+// The game network's status square: green (0, 255, 0) while signed in, grey while
+// not, and after a sign-in answer green or, when it failed, black.
+TEST_F(MenuLife, GameNetworkSquareShowsTheSignIn) {
+  const pf::Color green{0, 255, 0, 255}, grey{150, 150, 150, 255}, black{0, 0, 0, 255};
+  thePlayer.Language = "en";
+  for (bool signedIn : {true, false}) {
+    loggedIntoGN = signedIn;
+    showTop();
+    EXPECT_EQ(objMainMenu.GameNetworkStatus->fill, signedIn ? green : grey);
+  }
+  showGameNetworkSignIn(true);
+  EXPECT_EQ(objMainMenu.GameNetworkStatus->fill, green);
+  showGameNetworkSignIn(false);
+  EXPECT_EQ(objMainMenu.GameNetworkStatus->fill, black);
 }
 
 TEST_F(MenuLife, HistoryFaceShowsOneCardPerCompletedSeason) {
@@ -378,10 +396,14 @@ TEST_F(MenuLife, ChampionshipTablesShowTheirRowsAsTheGameDescribesThem) {
     EXPECT_EQ(other.BgRect->fill, otherGrey);
     EXPECT_EQ(other.NameTxt->fill, black);
     EXPECT_FLOAT_EQ(mine.BgRect->alpha, 1.0f);
-    // The table opens at minus half its content height plus 8.
-    const pf::ScrollView& drivers = *objMainMenu.WorldChampsScrollDriver;
-    EXPECT_FLOAT_EQ(drivers.getContentPosition().y,
-                    std::max(drivers.minContentPosition().y, -drivers.content()->contentBounds().h / 2 + 8));
+    // Both tables open at their top, also when the player left them scrolled down.
+    for (pf::ScrollView* table : {objMainMenu.WorldChampsScrollDriver.get(), objMainMenu.WorldChampsScrollManu.get()}) {
+      table->scrollToPosition(std::nullopt, table->minContentPosition().y, 0);
+      ASSERT_LT(table->getContentPosition().y, 0);
+    }
+    showSeasonMenu();
+    EXPECT_FLOAT_EQ(objMainMenu.WorldChampsScrollDriver->getContentPosition().y, 0);
+    EXPECT_FLOAT_EQ(objMainMenu.WorldChampsScrollManu->getContentPosition().y, 0);
 
     bool sawBare = false;
     for (const ChampsRow& row : objMainMenu.WorldChampsDisplayManu) {

@@ -45,6 +45,7 @@ TEST_F(ServiceStandIns, RecordEveryCallButNeverAKey) {
   pf::pushNotifications().sendTags({{"Build", "4.0.0d"}, {"DBVersion", "49"}});
   pf::gameNetwork().submitScore("pitstop_time", 312.5, {});
   pf::cloudFileStore().setCredentials("AKIAEXAMPLEEXAMPLE12", "");
+  pf::activityIndicator().setVisible(false);
 
   struct Expect {
     const char* service;
@@ -59,6 +60,7 @@ TEST_F(ServiceStandIns, RecordEveryCallButNeverAKey) {
       {"push", "sendTags", {"Build=4.0.0d", "DBVersion=49"}},
       {"game_network", "submitScore", {"pitstop_time", "312.5"}},
       {"cloud_store", "setCredentials", {"(set)", "(empty)"}},
+      {"activity_indicator", "setVisible", {"false"}},
   };
   const auto& calls = pf::serviceCalls();
   ASSERT_EQ(calls.size(), std::size(expected));
@@ -72,7 +74,7 @@ TEST_F(ServiceStandIns, RecordEveryCallButNeverAKey) {
       << logged;
   for (const char* secret : {"0123456789abcdef", "f00dfeed", "abcabc", "AKIAEXAMPLE"})
     EXPECT_EQ(logged.find(secret), std::string::npos) << secret;
-  EXPECT_EQ(std::count(logged.begin(), logged.end(), '\n'), 7);
+  EXPECT_EQ(std::count(logged.begin(), logged.end(), '\n'), 8);
 }
 
 TEST_F(ServiceStandIns, WebPagesOpenOnlyForHttpAndHttps) {

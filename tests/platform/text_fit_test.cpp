@@ -43,6 +43,22 @@ TEST_F(TextFit, AWrappedTextShrinksUntilItsOwnLinesNoLongerWrap) {
   EXPECT_FALSE(fitTextUnwrapped(*t, summary, 11.5f));
 }
 
+TEST_F(TextFit, ATextTooTallAtItsFloorIsCutToItsHeightWithAnEllipsis) {
+  auto t = newText(nullptr, "", 0, 0, "", 10, 120);
+  const std::string story = "Rain in the last ten laps turned the race around for the three leaders, who all "
+                            "stopped for intermediates within a lap of each other.";
+  const float twoLines = 2 * textMeasurer().lineHeight("", 8) + 0.5f;
+  EXPECT_FALSE(fitTextHeightOrCut(*t, story, twoLines, 8));
+  EXPECT_EQ(t->size, 8);
+  EXPECT_EQ(t->lines().size(), 2u);
+  EXPECT_EQ(t->text().rfind("Rain in the last", 0), 0u);
+  EXPECT_EQ(t->text().substr(t->text().size() - 3), "\u2026");
+  // Room enough for the whole text: nothing cut.
+  t->size = 10;
+  EXPECT_TRUE(fitTextHeightOrCut(*t, story, 20 * twoLines, 8));
+  EXPECT_EQ(t->text(), story);
+}
+
 TEST_F(TextFit, ABoxedTextShrinksUntilItsLinesFitTheBoxHeight) {
   const std::string requirements = "Zum Freischalten:\n1 Top-10-Ergebnis(se)\n2 Top-20-Ergebnis(se)\n1 beendete Saison(s)";
   const float lineAt12 = textMeasurer().lineHeight("", 12);

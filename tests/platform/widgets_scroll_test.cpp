@@ -155,6 +155,22 @@ TEST_F(ScrollTest, WheelScrollsWithinTheLimits) {
   EXPECT_FLOAT_EQ(view->getContentPosition().y, -270);
 }
 
+// A layer that swallows touches over the list (a dialog's dim layer) keeps the
+// wheel from it too; a control inside the list does not.
+TEST_F(ScrollTest, TheWheelGoesWhereAFingerWouldGo) {
+  auto row = newRect(view->content(), 10, 10, 80, 30);
+  row->onTouch = [](const TouchEvent&) { return true; };
+  injectWheel(50, 25 + 100, 0, -1);
+  EXPECT_FLOAT_EQ(view->getContentPosition().y, -30);
+  auto blocker = newRect(nullptr, 0, 0, 320, 480);
+  blocker->onTouch = [](const TouchEvent&) { return true; };
+  injectWheel(100, 200, 0, -1);
+  EXPECT_FLOAT_EQ(view->getContentPosition().y, -30);
+  blocker.remove();
+  injectWheel(100, 200, 0, -1);
+  EXPECT_FLOAT_EQ(view->getContentPosition().y, -60);
+}
+
 }  // namespace
 
 // A tap by name on a row further down scrolls the list to show it first, as a

@@ -1,4 +1,5 @@
 // Sliders and picker wheels: values from drags and taps, and what the listeners hear.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -94,6 +95,63 @@ TEST_F(PickerTest, TapOnARowBelowTheBandSelectsItAndDragsStopAtTheEnds) {
   drag(band.x, band.y, band.x, band.y + 20 * picker->rowHeight());
   runMs(200);
   EXPECT_EQ(selected(1), "Alpha");
+}
+
+// A notch a row, the wheel turned away from the player bringing the rows above; at
+// either end the picker keeps the wheel, so a list beneath it stays still.
+TEST_F(PickerTest, TheMouseWheelTurnsTheColumnUnderIt) {
+  ScrollViewOptions o;
+  o.top = 0;
+  o.height = 480;
+  o.horizontalScrollDisabled = true;
+  auto beneath = newScrollView(nullptr, o);
+  newRect(beneath->content(), 0, 0, 320, 2000);
+  picker->toFront();
+  const Point first = picker->rowCentre(1, 1);
+  injectWheel(first.x, first.y, 0, -1);
+  runMs(200);
+  EXPECT_EQ(selected(1), "Bravo");
+  EXPECT_EQ(selected(2), "y");
+  injectWheel(first.x, first.y, 0, -3);
+  runMs(200);
+  EXPECT_EQ(selected(1), "Echo");
+  injectWheel(first.x, first.y, 0, -1);
+  runMs(200);
+  EXPECT_EQ(selected(1), "Echo");
+  EXPECT_FLOAT_EQ(beneath->getContentPosition().y, 0);
+  injectWheel(first.x, first.y, 0, 2);
+  runMs(200);
+  EXPECT_EQ(selected(1), "Charlie");
+  EXPECT_EQ(heard, (std::vector<std::string>{"1:Bravo", "1:Echo", "1:Charlie"}));
+}
+
+// A row wider than its column keeps to one line: smaller, then cut behind an
+// ellipsis; its value stays whole.
+TEST_F(PickerTest, ALongRowKeepsToOneLine) {
+  const std::string longRow = "Bartholomew Montgomery-Wickham [Scuderia Ostrevan Racing Team]";
+  PickerOptions o;
+  o.width = 160;
+  o.fontSize = 12;
+  o.columns = {PickerColumn{{"Ann [Blue]", longRow}, 1}};
+  auto narrow = newPickerWheel(nullptr, o);
+  std::vector<TextObject*> rows;
+  std::function<void(const Group&)> collect = [&](const Group& g) {
+    for (const auto& c : g.children()) {
+      if (c->kind() == DisplayObject::Kind::Text) rows.push_back(static_cast<TextObject*>(c.get()));
+      if (c->kind() == DisplayObject::Kind::Group) collect(static_cast<const Group&>(*c));
+    }
+  };
+  collect(*narrow);
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_EQ(rows[0]->text(), "Ann [Blue]");
+  EXPECT_EQ(rows[0]->size, 12);
+  EXPECT_EQ(rows[1]->lines().size(), 1u);
+  EXPECT_LE(rows[1]->measuredWidth(), 160 - 8);
+  EXPECT_LT(rows[1]->size, 12);
+  EXPECT_GE(rows[1]->size, 12 * 0.8f);  // the floor
+  EXPECT_EQ(rows[1]->text().substr(rows[1]->text().size() - 3), "\u2026");
+  narrow->selectRow(1, 2);
+  EXPECT_EQ(narrow->getValues()[0].value, longRow);
 }
 
 TEST_F(PickerTest, SelectRowClampsAndIsSilent) {
