@@ -3,7 +3,6 @@
 // reset to the start of Q1 with the stored clock, so the stages already driven are
 // replayed frame by frame.
 #include "caranim/car_animator.h"
-#include "platform/audio.h"
 #include "platform/log.h"
 #include "race/flags.h"
 #include "race/qualifying.h"
@@ -52,13 +51,7 @@ bool showQual(int raceIndex) {
   if (!loadQual(q)) {
     // The session could not be read (the player has been told): no screen runs on
     // a session that is not stored, so the one just built goes with it.
-    for (auto* view : {&q.QualSetupObj, &q.QualRunObj})
-      if (view->carAnim) view->carAnim->cancelMovers();
-    pf::stop(sndChannelSfxBg);
-    q.RaceBgGroup.remove();
-    groupQual.remove();
-    groupQualSetup.remove();
-    groupQualRun.remove();
+    removeQualScreen();
     resetQualRecord();
     currEventType = 0;
     myGameStatus = gameStatusMainMenu;

@@ -28,17 +28,21 @@ void leaveRaceScreenSoon(SimulatorMessageDialog& d) {
   pf::performWithDelay(100, [] { menuLoader(); });
 }
 
+void removeQualScreen() {
+  // Every car mover stops with the screen; the record stays until the next showQual.
+  for (auto* view : {&objQual.QualSetupObj, &objQual.QualRunObj})
+    if (view->carAnim) view->carAnim->cancelMovers();
+  pf::stop(sndChannelSfxBg);
+  objQual.RaceBgGroup.remove();
+  groupQual.remove();
+  groupQualSetup.remove();
+  groupQualRun.remove();
+}
+
 bool hideSimulator() {
   if (myGameStatus == gameStatusQual) {
-    // Every car mover stops with the screen; the record stays until the next showQual.
     if (currEventType != 0) hideEvent(objQual);
-    for (auto* view : {&objQual.QualSetupObj, &objQual.QualRunObj})
-      if (view->carAnim) view->carAnim->cancelMovers();
-    pf::stop(sndChannelSfxBg);
-    objQual.RaceBgGroup.remove();
-    groupQual.remove();
-    groupQualSetup.remove();
-    groupQualRun.remove();
+    removeQualScreen();
   } else {
     hideEvent(objRace);
   }

@@ -98,6 +98,9 @@ std::string shareMessage(const SimulatorMessageDialog& d);
 bool dismissPodium(SimulatorMessageDialog& d);
 bool dismissPodium();
 
+// Takes the qualifying screen down (its car movers, background sound and groups),
+// storing nothing; the record stays.
+void removeQualScreen();
 bool hideSimulator();
 bool menuLoader();
 // Qualifying only; nothing in a race.
